@@ -1,0 +1,45 @@
+#pragma once
+// The line data file: the track plan as tagged values, all x coordinates
+// (metre 0 first) and then all y coordinates. Shared by the compiler that
+// writes it and the tools that read it.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compiler/byte_order.h"
+#include "compiler/model.h"
+
+namespace compiler {
+
+// Bytes of one element: a 2-byte tag and the value it announces.
+inline constexpr std::size_t kEmptyElementBytes = 2;
+inline constexpr std::size_t kInt16ElementBytes = 4;
+inline constexpr std::size_t kDoubleElementBytes = 10;
+
+// One element as read back. An integer element holds its value exactly in
+// value; an empty one holds 0.
+struct PlanElement {
+  PlanTag tag = PlanTag::kEmpty;
+  double value = 0;
+};
+
+// The two columns of a decoded plan; both have track_length + 1 elements.
+struct LineData {
+  std::vector<PlanElement> x;
+  std::vector<PlanElement> y;
+};
+
+// The exact size of the encoded plan: 20 * track_length - 36 once a line
+// compilation has run it to its end.
+std::size_t line_data_size(const TrackPlan& plan);
+// An unsized plan encodes as no bytes at all.
+std::string encode_line_data_file(const TrackPlan& plan);
+
+// Refuses an unknown tag, bytes that end inside an element, and an element
+// count that does not split into two equal columns.
+Decoded<LineData> decode_line_data_file(std::string_view bytes);
+
+}  // namespace compiler
