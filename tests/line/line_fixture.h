@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "compiler/model.h"
+#include "model/model.h"
 #include "compiler/parser.h"
 #include "support/temp_dir.h"
 
