@@ -1,8 +1,9 @@
 #pragma once
-// The compile driver: prepares the model, parses both descriptions, runs the
-// post-pass, then stamps and writes the three binary files. The descriptions
-// come as names and bytes in memory: the caller reads (and, in the one-shot
-// program, deletes) the files.
+// The compile driver: one pass over both descriptions (prepare the model,
+// read the line and then the train description, complete the route, stamp
+// it), shared by the compile and the check; the compile then writes the
+// three binary files. The descriptions come as names and bytes in memory:
+// the caller reads (and, in the one-shot program, deletes) the files.
 
 #include <cstdint>
 #include <optional>
@@ -10,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "reading/diagnostics.h"
-#include "model/model.h"
 #include "compiler/parser.h"
+#include "model/model.h"
 #include "platform/files.h"
+#include "reading/diagnostics.h"
 
 namespace compiler {
 
@@ -26,17 +27,41 @@ struct CompileRequest {
   DescriptionSources sources;
 };
 
+// What one pass gives besides the model: the files its reading consumed,
+// and what stops the output, if anything: the route was never sized, it has
+// no cell 1 for its marks, or a stamping error (blamed on the record that
+// fills cell 1). The pass reports that diagnostic into no sink: the compile
+// and the check each say it their own way.
+struct PassResult {
+  ConsumedFiles consumed;
+  std::optional<Diagnostic> stop;
+};
+
+// The one pass over the bytes. The sink's rule decides how the reading
+// goes after an error: the compile's RecordingSink stops as the format
+// requires, the check's CollectingSink reads on. A model whose track plan
+// keeps positions only computes no coordinates.
+PassResult compile_pass(CompiledModel& model, const CompileRequest& request, DiagnosticSink& sink);
+
+// The exit statuses of a compile, for the program and the tool alike.
+inline constexpr int kExitClean = 0;
+inline constexpr int kExitRecorded = 1;       // written, with an error kind recorded
+inline constexpr int kExitStopped = 2;        // stopped without output
+inline constexpr int kExitPartialOutput = 3;  // the output set only partly replaced
+
 enum class CompileStatus {
   kWritten,        // the output files were written (an error kind may be recorded)
-  kNoRoute,        // the parser stopped before the route was sized: nothing written
+  kNoRoute,        // no route, or no cell 1 for its marks: nothing written
   kStampingError,  // 1250 or 1251: nothing written
   kWriteFailure,   // an output file could not be written; earlier files stay whole
   kPartialOutput,  // renaming the set stopped part-way: some files are new, the rest old
 };
 
-// What the reading told besides the model: the diagnostic of the kind
-// recorded last, the warnings, the files whose reading an error cut short
-// (file and faulty line; line 0: not read at all), and the files consumed.
+// What the compile's reading told besides the model: the diagnostic of the
+// kind recorded last (the one recorded error: the model's error_code and
+// error_position come from it), the warnings, the files whose reading an
+// error cut short (file and faulty line; line 0: not read at all), and the
+// files consumed.
 struct CompileReport {
   std::optional<Diagnostic> recorded;
   std::vector<Diagnostic> warnings;
@@ -48,14 +73,13 @@ struct CompileReport {
 
 struct CompileResult {
   CompileStatus status = CompileStatus::kWritten;
-  int stamping_error = 0;  // 1250 or 1251 with kStampingError
-  std::string failure;     // what stopped the run, for kNoRoute, kWriteFailure and kPartialOutput
-  std::int32_t error_code = 0;
-  std::int32_t error_position = 0;
+  // Why nothing or only part was written, with every status but kWritten.
+  std::optional<Diagnostic> stop;
   CompileReport report;
 
-  // 0 clean, 1 written with a recorded error kind, 2 stopped without output,
-  // 3 output set only partly replaced.
+  // The kind recorded last; kNone when the reading met no error.
+  ErrorKind recorded_kind() const { return report.recorded ? report.recorded->kind : ErrorKind::kNone; }
+  // One of the exit statuses above.
   int exit_status() const;
 };
 
@@ -63,27 +87,32 @@ struct CompileResult {
 // clears the error kind, the scenario table, the route and the plan.
 void prepare_model(CompiledModel& model, const CompileRequest& request);
 
-// Steps before the output: clear, parse, post-pass. Returns false when no
-// route was sized (nothing can be written then).
+// The pass with the compile's sink, without the stamping: clear, parse,
+// post-pass. Returns false when no route was sized (nothing can be written
+// then).
 bool compile_model(CompiledModel& model, const CompileRequest& request, CompileReport* report = nullptr);
 
-// The message of a set whose renaming stopped part-way: which file failed
-// and why, which files are new and which are not.
-std::string describe_partial_output(const platform::PartialReplacement& error);
+// The diagnostic of a set whose renaming stopped part-way: which file
+// failed and why, which files are new and which are not.
+Diagnostic partial_output_diagnostic(const platform::PartialReplacement& error);
 
 // The whole compile sequence, output files included.
 CompileResult memorizza_percorso(CompiledModel& model, const CompileRequest& request);
 
-// What the reading told, for standard error: the recorded error kind with
-// its source line, and a line for each file whose reading it cut short.
-// Empty when no kind was recorded.
-std::string describe_recorded_error(const CompileResult& result);
-// The warnings of the reading, each with its source line.
-std::string describe_warnings(const CompileResult& result);
+// How describe_outcome says it: the hint after each error line, the words
+// after each line on a reading cut short, and whether the reason of a stop
+// is told (the one-shot program shows it in its message box instead).
+struct OutcomeText {
+  ErrorHint error_hint = nullptr;
+  std::string_view stopped_hint;  // after "records after line N of F were not compiled"
+  bool with_stop = true;
+};
 
-// Lines for standard error that tell the outcome: the recorded kind (if
-// any), the reason of a stop, then the warnings. Empty for a clean compile
-// without warnings.
-std::string describe_outcome(const CompileResult& result);
+// The text for standard error, every diagnostic in the one text form: the
+// recorded error kind with its source line, a line for each file whose
+// reading it cut short, the reason of a stop (a stamping error after the
+// prompt of the program's message box), then the warnings. Empty for a
+// clean compile without warnings.
+std::string describe_outcome(const CompileResult& result, const OutcomeText& text = {});
 
 }  // namespace compiler
