@@ -2,12 +2,8 @@
 // the two description files in memory whenever one is saved and serves the
 // result to one page, on the loopback interface only.
 
-#include <httplib.h>
-
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -19,12 +15,13 @@
 
 #include "naming/file_names.h"
 #include "platform/file_watcher.h"
+#include "platform/listen_socket.h"
 #include "platform/signals.h"
 #include "tools/command.h"
 #include "tools/commands.h"
 #include "tools/identifiers.h"
 #include "tools/live_scenario.h"
-#include "tools/viewer_page.h"
+#include "tools/live_server.h"
 
 namespace tools {
 
@@ -34,14 +31,6 @@ using naming::train_id_from_train_name;
 namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
-// Each open page holds one connection for its event stream.
-constexpr std::size_t kConnections = 64;
-// The event streams may hold this many of the connections at most: the
-// others stay free for the requests of the pages (and anyone else).
-constexpr int kMostStreams = 48;
-// An idle event stream gets a comment this often, so that a closed page is
-// noticed and proxies keep the stream open.
-constexpr std::chrono::seconds kKeepAlive{10};
 
 // The identifier of an option or, failing that, of the file name.
 std::optional<std::string> identifier(const std::optional<std::string>& typed,
@@ -52,101 +41,6 @@ std::optional<std::string> identifier(const std::optional<std::string>& typed,
     return std::nullopt;
   }
   return typed_identifier(typed ? *typed : *from_name, "scenario_tool serve", option, err);
-}
-
-// What a page may ask for. Anything else is not there: no path is ever
-// looked up on disk.
-enum class Resource { kPage, kScenario, kEvents, kNone };
-
-Resource resource_of(const httplib::Request& request) {
-  if (request.method != "GET") return Resource::kNone;
-  if (request.path == "/") return Resource::kPage;
-  if (request.path == "/api/scenario") return Resource::kScenario;
-  if (request.path == "/api/events") return Resource::kEvents;
-  return Resource::kNone;
-}
-
-// A page served from elsewhere may reach this server through a name it
-// controls (DNS rebinding); its requests then carry that name as Host.
-bool host_allowed(const httplib::Request& request, int port) {
-  const std::string host = request.get_header_value("Host");
-  const std::string suffix = ":" + std::to_string(port);
-  return host == kLoopback + suffix || host == "localhost" + suffix;
-}
-
-void set_text(httplib::Response& response, int status, const std::string& text) {
-  response.status = status;
-  response.set_content(text + "\n", "text/plain; charset=utf-8");
-}
-
-void stream_events(httplib::Response& response, LiveScenario& live, std::atomic<int>& streams) {
-  // Past the cap a page is told to try again later instead of taking a
-  // connection that other requests need.
-  if (streams.fetch_add(1) >= kMostStreams) {
-    streams.fetch_sub(1);
-    response.set_header("Retry-After", "5");
-    set_text(response, 503, "503 too many open views of this scenario (" + std::to_string(kMostStreams) +
-                                "); close a tab or window");
-    return;
-  }
-  response.set_header("Cache-Control", "no-store");
-  response.set_chunked_content_provider(
-      "text/event-stream",
-      [&live, seen = std::uint64_t{0}](std::size_t, httplib::DataSink& sink) mutable {
-    const std::uint64_t revision = live.wait_past(seen, kKeepAlive);
-    if (live.stopped()) {
-      sink.done();
-      return true;
-    }
-    std::string message = ": still here\n\n";
-    if (revision > seen) {
-      seen = revision;
-      message = "event: revision\ndata: {\"revision\": " + std::to_string(revision) + "}\n\n";
-    }
-    return sink.write(message.data(), message.size());
-      },
-      // Called once the stream ends, however it ends.
-      [&streams](bool) { streams.fetch_sub(1); });
-}
-
-httplib::Server::HandlerResponse handle(const httplib::Request& request, httplib::Response& response,
-                                        LiveScenario& live, int port, std::atomic<int>& streams) {
-  response.set_header("X-Content-Type-Options", "nosniff");
-  // One range at most: many ranges of one answer would build an answer many
-  // times its size.
-  // The answer has no body: the library would cut each range out of one.
-  if (request.ranges.size() > 1) {
-    response.status = 416;
-    return httplib::Server::HandlerResponse::Handled;
-  }
-  if (!host_allowed(request, port)) {
-    set_text(response, 403, "403 this server answers only to 127.0.0.1:" + std::to_string(port) +
-                                " and localhost:" + std::to_string(port));
-    return httplib::Server::HandlerResponse::Handled;
-  }
-  switch (resource_of(request)) {
-    case Resource::kPage:
-      response.set_header("Cache-Control", "no-store");
-      // The page is whole in itself: it may load nothing from anywhere.
-      response.set_header("Content-Security-Policy",
-                          "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; "
-                          "connect-src 'self'; img-src data:; base-uri 'none'; form-action 'none'");
-      response.set_content(std::string(viewer_page()), "text/html; charset=utf-8");
-      break;
-    case Resource::kScenario: {
-      response.set_header("Cache-Control", "no-store");
-      const LiveScenario::Snapshot snapshot = live.current();
-      response.set_content(*snapshot.payload, "application/json; charset=utf-8");
-      break;
-    }
-    case Resource::kEvents:
-      stream_events(response, live, streams);
-      break;
-    case Resource::kNone:
-      set_text(response, 404, "404 not found");
-      break;
-  }
-  return httplib::Server::HandlerResponse::Handled;
 }
 
 }  // namespace
@@ -184,77 +78,42 @@ int run_serve(const ServeOptions& options, std::ostream& out, std::ostream& err)
   }
   live.recompile();
 
-  httplib::Server server;
-  server.new_task_queue = [] { return new httplib::ThreadPool(kConnections); };
-  server.set_keep_alive_timeout(1);
-  int port = 0;
-  std::atomic<int> streams = 0;
-  server.set_pre_routing_handler([&](const httplib::Request& request, httplib::Response& response) {
-    return handle(request, response, live, port, streams);
-  });
-  // Address reuse only: a port that another server listens on (even another
-  // serve) is refused instead of shared, which would split the requests
-  // between two scenarios. The socket is kept to lengthen its listen queue.
-  int listening_socket = -1;
-  server.set_socket_options([&listening_socket](socket_t socket) {
-    int yes = 1;
-    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    listening_socket = socket;
-  });
-  errno = 0;
-  if (options.port == 0) {
-    port = server.bind_to_any_port(kLoopback);
-  } else {
-    port = server.bind_to_port(kLoopback, options.port) ? options.port : -1;
-  }
-  if (port <= 0) {
-    const int error = errno;
+  const platform::ListeningSocket socket = platform::listen_on_loopback(options.port);
+  if (socket.fd < 0) {
     err << "scenario_tool serve: cannot listen on " << kLoopback << ":" << options.port;
-    if (error == EADDRINUSE) err << ": the port is in use; give another with --port, or 0 for a free one";
-    else if (error != 0) err << ": " << std::strerror(error);
+    if (socket.error == EADDRINUSE) err << ": the port is in use; give another with --port, or 0 for a free one";
+    else if (socket.error != 0) err << ": " << std::strerror(socket.error);
     err << '\n';
     return kExitUnavailable;
   }
-  // The library listens with a queue of 5; many clients at once would wait
-  // a second for a retry. Listening again only lengthens the queue.
-  if (listening_socket >= 0) ::listen(listening_socket, SOMAXCONN);
-
+  // Every open page, slow client or idle connection takes a file
+  // descriptor; the usual soft limit of 1024 would refuse them first.
+  const LiveServerLimits limits;
+  platform::raise_open_file_limit(static_cast<long>(limits.connections) + 64);
+  std::string error;
+  const std::unique_ptr<LiveServer> server = LiveServer::start(live, socket.fd, socket.port, limits, error);
+  if (!server) {
+    err << "scenario_tool serve: " << error << '\n';
+    return kExitStopped;
+  }
   std::thread follower([&] { live.follow(watcher); });
-  // Waits for Ctrl-C or SIGTERM and ends the server. A signal may come
-  // before the server has started to listen, when stop() would not reach
-  // it; so stop() is repeated until listening has ended.
-  std::atomic<bool> listening_ended = false;
-  std::atomic<int> stopped_by = 0;
-  std::thread stopper([&] {
-    while (!listening_ended) {
-      if (const int taken = stop_signals.wait_signal(std::chrono::milliseconds(50))) {
-        stopped_by = taken;
-        break;
-      }
-    }
-    live.stop();
-    watcher.stop();
-    while (!listening_ended) {
-      server.stop();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  });
 
-  const std::string url = "http://" + std::string(kLoopback) + ":" + std::to_string(port) + "/";
+  const std::string url = "http://" + std::string(kLoopback) + ":" + std::to_string(socket.port) + "/";
   out << "serving " << url << std::endl;
   // Where nobody may read standard output (a file, a closed pipe), the
   // address stands on standard error too.
   if (!out || ::isatty(STDOUT_FILENO) == 0) err << "scenario_tool serve: serving " << url << std::endl;
-  const bool listened = server.listen_after_bind();
-  listening_ended = true;
-  stopper.join();
+
+  // Serves until Ctrl-C, SIGTERM, SIGHUP or SIGQUIT; then every stream
+  // ends and every connection is closed, whatever the clients are doing.
+  int stopped_by = 0;
+  while (stopped_by == 0) stopped_by = stop_signals.wait_signal(std::chrono::milliseconds(1000));
+  live.stop();
+  watcher.stop();
+  server->stop();
   follower.join();
   if (stopped_by != 0 && stopped_by != SIGINT) {
     err << "scenario_tool serve: stopped by " << platform::stop_signal_name(stopped_by) << '\n';
-  }
-  if (!listened) {
-    err << "scenario_tool serve: the server stopped on an error\n";
-    return kExitStopped;
   }
   return kExitClean;
 }

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -284,62 +285,169 @@ TEST_F(Serve, FollowsItsFolderRemovedAndMadeAnew) {
   EXPECT_EQ(back["drawing_revision"], back["revision"]);
 }
 
-// Open pages hold one connection each for their event stream; past a cap
-// a stream is refused at once (503, try again later), so that many tabs
-// never lock out the requests of the pages. A closed stream frees its place.
-TEST_F(Serve, EventStreamsLeaveConnectionsForOtherRequests) {
+// Sends the start of a request to a new connection; -1 when no connection is made.
+int send_to_new_connection(int port, const std::string& text) {
+  const int fd = serve_test::connect_to(port);
+  if (fd >= 0 && ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+std::string events_request(const ServerProcess& server) {
+  return "GET /api/events HTTP/1.1\r\nHost: " + server.host() + "\r\n\r\n";
+}
+
+auto has(const std::string& wanted) {
+  return [wanted](const std::string& text) { return text.find(wanted) != std::string::npos; };
+}
+
+// Ways of holding a server's connections, each tried against a fresh
+// server: whatever they hold, a normal request is answered within a second,
+// memory stays under 64 MB, and SIGTERM ends the server within a second.
+TEST(ServeAttacks, NoClientsLockOutOthersOrHoldTheStop) {
+  TempDir folder;
+  ASSERT_EQ(testing_support::run_program(SCENARIO_TOOL_EXE, {"sources", "."}, folder.path()).exit_status, 0);
+  struct Attack {
+    const char* name;
+    int connections;
+    std::function<std::string(const ServerProcess&)> start;  // what each connection sends first
+  };
+  std::string many_ranges = "Range: bytes=0-";
+  for (int i = 0; i < 2700; ++i) many_ranges += ",0-";
+  const Attack attacks[] = {
+      {"open event streams (tabs)", 200, events_request},
+      {"headers that never end", 300, [](const ServerProcess&) { return std::string("GET / HTTP/1.1\r\nX-Slow: a"); }},
+      {"connections that send nothing", 300, [](const ServerProcess&) { return std::string(); }},
+      {"answers never read", 20,
+       [](const ServerProcess& server) {
+         std::string requests;
+         for (int i = 0; i < 200; ++i) requests += "GET /api/scenario HTTP/1.1\r\nHost: " + server.host() + "\r\n\r\n";
+         return requests;
+       }},
+      {"2,700 ranges each, never read", 20,
+       [&many_ranges](const ServerProcess& server) {
+         return "GET /api/scenario HTTP/1.1\r\nHost: " + server.host() + "\r\n" + many_ranges + "\r\n\r\n";
+       }},
+      {"headers over the limit", 50,
+       [](const ServerProcess& server) {
+         return "GET / HTTP/1.1\r\nHost: " + server.host() + "\r\nX-Big: " + std::string(100000, 'a') + "\r\n\r\n";
+       }},
+  };
+  for (const Attack& attack : attacks) {
+    SCOPED_TRACE(attack.name);
+    ServerProcess server({"serve", kLine, kTrain}, folder.path());
+    ASSERT_GT(server.port(), 0);
+    std::vector<int> held;
+    for (int i = 0; i < attack.connections; ++i) {
+      const int fd = send_to_new_connection(server.port(), attack.start(server));
+      if (fd >= 0) held.push_back(fd);
+    }
+    EXPECT_EQ(held.size(), static_cast<std::size_t>(attack.connections));
+    for (int i = 0; i < 3; ++i) {
+      const auto asked = std::chrono::steady_clock::now();
+      EXPECT_EQ(server.get("/api/scenario").status, 200);
+      EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
+    }
+    EXPECT_LT(server.peak_memory(), 64u << 20);
+    const auto stopping = std::chrono::steady_clock::now();
+    EXPECT_EQ(server.stop(SIGTERM), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(1));
+    for (const int fd : held) ::close(fd);
+  }
+}
+
+// Every open page hears of every save, however many are open.
+TEST_F(Serve, TwoHundredTabsAllHearEachSave) {
+  std::vector<int> tabs;
+  for (int i = 0; i < 200; ++i) {
+    const int fd = send_to_new_connection(server_->port(), events_request(*server_));
+    ASSERT_GE(fd, 0);
+    tabs.push_back(fd);
+  }
+  const auto heard = [&tabs](const std::string& event) {
+    int count = 0;
+    for (const int fd : tabs) {
+      count += serve_test::read_until(fd, std::chrono::seconds(5), has(event)).find(event) != std::string::npos;
+    }
+    return count;
+  };
+  EXPECT_EQ(heard("data: {\"revision\": 1}"), 200);
+  save_by_rename(folder_, kTrain, without(train_, kFirstSignal));
+  EXPECT_EQ(heard("data: {\"revision\": 2}"), 200);
+  for (const int fd : tabs) ::close(fd);
+}
+
+// Past 512 open streams a page is told to try again later (503) instead of
+// taking a connection; a closed stream frees its place once the server
+// notices it, at its next keep-alive comment at the latest.
+TEST_F(Serve, EventStreamsPastTheCapAreToldToTryAgainLater) {
   const auto open_stream = [&] {
-    const int fd = serve_test::connect_to(server_->port());
-    const std::string text = "GET /api/events HTTP/1.1\r\nHost: " + server_->host() + "\r\n\r\n";
-    EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    const std::string head = serve_test::read_until(fd, std::chrono::seconds(5), [](const std::string& got) {
-      return got.find("\r\n\r\n") != std::string::npos;
-    });
-    return std::make_pair(fd, head.substr(0, 12));
+    const int fd = send_to_new_connection(server_->port(), events_request(*server_));
+    const std::string head = serve_test::read_until(fd, std::chrono::seconds(5), has("\r\n\r\n"));
+    return std::make_pair(fd, head);
   };
   std::vector<int> open;
-  int refused = 0;
-  for (int i = 0; i < 60; ++i) {
-    const auto [fd, status] = open_stream();
-    if (status == "HTTP/1.1 200") {
+  std::string refusal;
+  for (int i = 0; i < 520; ++i) {
+    auto [fd, head] = open_stream();
+    if (head.rfind("HTTP/1.1 200", 0) == 0) {
       open.push_back(fd);
     } else {
-      EXPECT_EQ(status, "HTTP/1.1 503");
-      ++refused;
+      if (refusal.empty()) refusal = head + serve_test::read_until(fd, std::chrono::seconds(5), has("window\n"));
       ::close(fd);
     }
   }
-  EXPECT_EQ(open.size(), 48u);
-  EXPECT_EQ(refused, 12);
-  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(open.size(), 512u);
+  EXPECT_EQ(refusal.substr(0, 12), "HTTP/1.1 503") << refusal;
+  EXPECT_NE(refusal.find("Retry-After: 5"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("too many open views of this scenario (512); close a tab or window"), std::string::npos)
+      << refusal;
   EXPECT_EQ(server_->get("/api/scenario").status, 200);
-  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
-  for (const int fd : open) ::close(fd);
-  // The places come free once the server notices the closed streams (at
-  // its next keep-alive comment at the latest).
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  std::string status;
+  ::close(open.back());
+  open.pop_back();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  std::string head;
   while (std::chrono::steady_clock::now() < deadline) {
     auto [fd, got] = open_stream();
+    head = got;
+    if (head.rfind("HTTP/1.1 200", 0) == 0) {
+      open.push_back(fd);
+      break;
+    }
     ::close(fd);
-    status = got;
-    if (status == "HTTP/1.1 200") break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
   }
-  EXPECT_EQ(status, "HTTP/1.1 200");
+  EXPECT_EQ(head.substr(0, 12), "HTTP/1.1 200");
+  for (const int fd : open) ::close(fd);
 }
 
-// An answer of many ranges would be many times the answer: more than one
-// range is refused, with no body; one range is served.
-TEST_F(Serve, MoreThanOneRangeIsRefusedWithoutABody) {
-  std::string ranges = "Range: bytes=0-";
-  for (int i = 0; i < 2700; ++i) ranges += ",0-";
-  HttpReply reply = serve_test::request(server_->port(), "GET", "/api/scenario", server_->host(), ranges + "\r\n");
-  EXPECT_EQ(reply.status, 416);
-  EXPECT_TRUE(reply.body.empty()) << reply.body.size() << " bytes";
-  reply = serve_test::request(server_->port(), "GET", "/api/scenario", server_->host(), "Range: bytes=0-9\r\n");
-  EXPECT_EQ(reply.status, 206);
-  EXPECT_EQ(reply.body.size(), 10u);
+// Ranges are not served: an answer is whole, whatever ranges are asked
+// (many ranges of one answer would make it many times its size).
+TEST_F(Serve, RangesAreIgnoredAndTheAnswerIsWhole) {
+  const std::string whole = server_->get("/api/scenario").body;
+  std::string many = "Range: bytes=0-";
+  for (int i = 0; i < 2700; ++i) many += ",0-";
+  for (const std::string& range : {many, std::string("Range: bytes=0-9")}) {
+    const HttpReply reply =
+        serve_test::request(server_->port(), "GET", "/api/scenario", server_->host(), range + "\r\n");
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body.size(), whole.size());
+  }
+}
+
+// A client that ends its side once the request is sent (as `nc -N` does)
+// still gets its answer.
+TEST_F(Serve, AHalfClosedClientIsAnswered) {
+  const int fd = send_to_new_connection(server_->port(),
+                                        "GET /api/scenario HTTP/1.1\r\nHost: " + server_->host() + "\r\n\r\n");
+  ASSERT_GE(fd, 0);
+  ::shutdown(fd, SHUT_WR);
+  const std::string reply = serve_test::read_until(fd, std::chrono::seconds(5), [](const std::string&) { return false; });
+  ::close(fd);
+  EXPECT_EQ(reply.substr(0, 15), "HTTP/1.1 200 OK");
+  EXPECT_NE(reply.find("\"scenario_id\""), std::string::npos);
 }
 
 // A port another server holds is refused, naming the port, rather than

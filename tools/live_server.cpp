@@ -1,0 +1,292 @@
+#include "tools/live_server.h"
+
+#include <microhttpd.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "tools/viewer_page.h"
+
+namespace tools {
+
+namespace {
+
+constexpr const char* kLoopback = "127.0.0.1";
+
+bool host_allowed(std::string_view host, int port) {
+  const std::string suffix = ":" + std::to_string(port);
+  return host == kLoopback + suffix || host == "localhost" + suffix;
+}
+
+LiveRoute text_route(int status, std::string text) { return {status, LiveResource::kNone, std::move(text)}; }
+
+}  // namespace
+
+LiveRoute route_live_request(const LiveRequest& request, int port) {
+  if (!host_allowed(request.host, port)) {
+    return text_route(403, "403 this server answers only to 127.0.0.1:" + std::to_string(port) +
+                               " and localhost:" + std::to_string(port));
+  }
+  if (request.method == "GET" || request.method == "HEAD") {
+    if (request.path == "/") return {200, LiveResource::kPage, {}};
+    if (request.path == "/api/scenario") return {200, LiveResource::kScenario, {}};
+    if (request.path == "/api/events") return {200, LiveResource::kEvents, {}};
+  }
+  return text_route(404, "404 not found");
+}
+
+// One open event stream: what it has told its page, and the message being sent.
+struct LiveServer::EventStream {
+  LiveServer* server = nullptr;
+  MHD_Connection* connection = nullptr;
+  std::uint64_t seen_revision = 0;
+  std::uint64_t seen_tick = 0;
+  std::string message;
+  std::size_t sent = 0;
+};
+
+struct LiveServer::Callbacks {
+  static MHD_Result on_request(void* cls, MHD_Connection* connection, const char* url, const char* method,
+                               const char* /*version*/, const char* /*upload_data*/, std::size_t* upload_data_size,
+                               void** request_state) {
+    auto& server = *static_cast<LiveServer*>(cls);
+    // Called again only with a request's body, which no route takes.
+    static int answered = 0;
+    if (*request_state != nullptr) {
+      *upload_data_size = 0;
+      return MHD_YES;
+    }
+    *request_state = &answered;
+
+    const char* host = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_HOST);
+    const LiveRoute route =
+        route_live_request({method ? method : "", url ? url : "", host ? host : ""}, server.port_);
+    switch (route.resource) {
+      case LiveResource::kPage: {
+        const std::string_view page = viewer_page();
+        MHD_Response* response = MHD_create_response_from_buffer(page.size(), const_cast<char*>(page.data()),
+                                                                 MHD_RESPMEM_PERSISTENT);
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/html; charset=utf-8");
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
+        // The page is whole in itself: it may load nothing from anywhere.
+        MHD_add_response_header(response, "Content-Security-Policy",
+                                "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; "
+                                "connect-src 'self'; img-src data:; base-uri 'none'; form-action 'none'");
+        return queue(connection, 200, response);
+      }
+      case LiveResource::kScenario: {
+        // The answer points into the snapshot's text, which it keeps alive
+        // until it is sent: a client that reads slowly costs no copy.
+        auto* payload = new std::shared_ptr<const std::string>(server.live_.current().payload);
+        if (!*payload) *payload = std::make_shared<const std::string>("{}");
+        MHD_Response* response = MHD_create_response_from_buffer_with_free_callback_cls(
+            (*payload)->size(), const_cast<char*>((*payload)->data()),
+            [](void* held) { delete static_cast<std::shared_ptr<const std::string>*>(held); }, payload);
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "application/json; charset=utf-8");
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
+        return queue(connection, 200, response);
+      }
+      case LiveResource::kEvents:
+        return open_stream(server, connection);
+      case LiveResource::kNone:
+        break;
+    }
+    return queue_text(connection, route.status, route.text);
+  }
+
+  static MHD_Result open_stream(LiveServer& server, MHD_Connection* connection) {
+    auto stream = std::make_unique<EventStream>();
+    {
+      std::lock_guard lock(server.mutex_);
+      // Past the cap a page is told to try again later.
+      if (server.stopping_ || server.streams_ >= server.limits_.streams) {
+        return queue_text(connection, 503,
+                          "503 too many open views of this scenario (" + std::to_string(server.limits_.streams) +
+                              "); close a tab or window",
+                          "5");
+      }
+      ++server.streams_;
+      stream->seen_tick = server.keep_alive_tick_;
+    }
+    stream->server = &server;
+    stream->connection = connection;
+    MHD_Response* response =
+        MHD_create_response_from_callback(MHD_SIZE_UNKNOWN, 1024, &read_events, stream.release(), &free_events);
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/event-stream");
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
+    return queue(connection, 200, response);
+  }
+
+  // The next bytes of an event stream: a revision the page has not heard
+  // of, else a keep-alive comment when one is due, else nothing for now:
+  // the stream is suspended until the announcer resumes it.
+  static ssize_t read_events(void* cls, std::uint64_t /*position*/, char* buffer, std::size_t size) {
+    auto& stream = *static_cast<EventStream*>(cls);
+    LiveServer& server = *stream.server;
+    if (stream.sent == stream.message.size()) {
+      std::lock_guard lock(server.mutex_);
+      if (server.stopping_ || server.live_.stopped()) return MHD_CONTENT_READER_END_OF_STREAM;
+      const std::uint64_t revision = server.live_.current().revision;
+      if (revision > stream.seen_revision) {
+        stream.seen_revision = revision;
+        stream.message = "event: revision\ndata: {\"revision\": " + std::to_string(revision) + "}\n\n";
+      } else if (server.keep_alive_tick_ > stream.seen_tick) {
+        stream.seen_tick = server.keep_alive_tick_;
+        stream.message = ": still here\n\n";
+      } else {
+        server.suspended_.push_back(&stream);
+        MHD_suspend_connection(stream.connection);
+        return 0;
+      }
+      stream.sent = 0;
+    }
+    const std::size_t n = std::min(size, stream.message.size() - stream.sent);
+    std::memcpy(buffer, stream.message.data() + stream.sent, n);
+    stream.sent += n;
+    return static_cast<ssize_t>(n);
+  }
+
+  // The stream has ended, however it ended: its place is free again.
+  static void free_events(void* cls) {
+    auto* stream = static_cast<EventStream*>(cls);
+    {
+      std::lock_guard lock(stream->server->mutex_);
+      --stream->server->streams_;
+    }
+    delete stream;
+  }
+
+  static MHD_Result queue(MHD_Connection* connection, unsigned status, MHD_Response* response) {
+    if (response == nullptr) return MHD_NO;
+    MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
+    const MHD_Result queued = MHD_queue_response(connection, status, response);
+    MHD_destroy_response(response);
+    return queued;
+  }
+
+  static MHD_Result queue_text(MHD_Connection* connection, unsigned status, const std::string& text,
+                               const char* retry_after = nullptr) {
+    const std::string body = text + "\n";
+    MHD_Response* response =
+        MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
+    if (response == nullptr) return MHD_NO;
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/plain; charset=utf-8");
+    if (retry_after) MHD_add_response_header(response, MHD_HTTP_HEADER_RETRY_AFTER, retry_after);
+    return queue(connection, status, response);
+  }
+};
+
+LiveServer::LiveServer(LiveScenario& live, int port, const LiveServerLimits& limits)
+    : live_(live), port_(port), limits_(limits) {}
+
+std::unique_ptr<LiveServer> LiveServer::start(LiveScenario& live, int listen_socket, int port,
+                                              const LiveServerLimits& limits, std::string& error) {
+  std::unique_ptr<LiveServer> server(new LiveServer(live, port, limits));
+  if (!server->start_daemon(listen_socket, true)) {
+    error = "the HTTP server did not start";
+    ::close(listen_socket);
+    return nullptr;
+  }
+  server->announcer_ = std::thread([raw = server.get()] { raw->announce(); });
+  return server;
+}
+
+std::unique_ptr<LiveServer> LiveServer::start_unthreaded(LiveScenario& live, int port,
+                                                         const LiveServerLimits& limits) {
+  std::unique_ptr<LiveServer> server(new LiveServer(live, port, limits));
+  if (!server->start_daemon(-1, false)) return nullptr;
+  return server;
+}
+
+bool LiveServer::start_daemon(int listen_socket, bool threaded) {
+  const unsigned flags = threaded ? MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME
+                                  : MHD_USE_NO_LISTEN_SOCKET | MHD_ALLOW_SUSPEND_RESUME;
+  const auto connections = static_cast<unsigned>(limits_.connections);
+  const auto memory = static_cast<std::size_t>(limits_.connection_memory);
+  if (threaded) {
+    daemon_ = MHD_start_daemon(flags, 0, nullptr, nullptr, &Callbacks::on_request, this, MHD_OPTION_LISTEN_SOCKET,
+                               listen_socket, MHD_OPTION_CONNECTION_LIMIT, connections,
+                               MHD_OPTION_CONNECTION_TIMEOUT, limits_.idle_seconds,
+                               MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory, MHD_OPTION_END);
+  } else {
+    daemon_ = MHD_start_daemon(flags, 0, nullptr, nullptr, &Callbacks::on_request, this,
+                               MHD_OPTION_CONNECTION_LIMIT, connections, MHD_OPTION_CONNECTION_TIMEOUT,
+                               limits_.idle_seconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory, MHD_OPTION_END);
+  }
+  return daemon_ != nullptr;
+}
+
+LiveServer::~LiveServer() { stop(); }
+
+bool LiveServer::add_connection(int fd) {
+  sockaddr_storage address{};
+  address.ss_family = AF_INET;
+  if (daemon_ == nullptr ||
+      MHD_add_connection(daemon_, fd, reinterpret_cast<const sockaddr*>(&address), sizeof(sockaddr_in)) != MHD_YES) {
+    return false;
+  }
+  return true;
+}
+
+void LiveServer::run_once() {
+  if (daemon_) MHD_run(daemon_);
+}
+
+std::size_t LiveServer::open_streams() const {
+  std::lock_guard lock(mutex_);
+  return streams_;
+}
+
+void LiveServer::resume_all_locked() {
+  for (EventStream* stream : suspended_) MHD_resume_connection(stream->connection);
+  suspended_.clear();
+}
+
+// Wakes the suspended streams at every new revision and at every
+// keep-alive tick. It waits in short slices so that stop() is heard soon.
+void LiveServer::announce() {
+  constexpr std::chrono::milliseconds kSlice{250};
+  std::uint64_t seen = live_.current().revision;
+  auto next_tick = std::chrono::steady_clock::now() + limits_.keep_alive;
+  for (;;) {
+    const auto now = std::chrono::steady_clock::now();
+    const auto until_tick = std::chrono::duration_cast<std::chrono::milliseconds>(next_tick - now);
+    const auto wait = std::max(std::chrono::milliseconds(1), std::min(kSlice, until_tick));
+    std::uint64_t revision = seen;
+    if (live_.stopped()) std::this_thread::sleep_for(wait);
+    else revision = live_.wait_past(seen, wait);
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    bool wake = live_.stopped();
+    if (revision > seen) {
+      seen = revision;
+      wake = true;
+    }
+    if (std::chrono::steady_clock::now() >= next_tick) {
+      ++keep_alive_tick_;
+      next_tick = std::chrono::steady_clock::now() + limits_.keep_alive;
+      wake = true;
+    }
+    if (wake) resume_all_locked();
+  }
+}
+
+void LiveServer::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    // A suspended connection must be resumed before the loop may end: each
+    // stream then finds the server stopping and ends.
+    resume_all_locked();
+  }
+  if (announcer_.joinable()) announcer_.join();
+  if (daemon_) {
+    MHD_stop_daemon(daemon_);
+    daemon_ = nullptr;
+  }
+}
+
+}  // namespace tools
