@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "decompiler/decompile.h"
 #include "reading/error_kinds.h"
 #include "reading/records.h"
 
@@ -173,6 +174,17 @@ void warning_rules(Doc& doc) {
   doc.table(std::move(rows));
 }
 
+void decompiled_texts(Doc& doc) {
+  doc.heading(2, "Texts from compiled files");
+  doc.paragraph(
+      "`scenario_tool decompile DIR -o OUT` writes the line and the train description of the compiled scenario "
+      "in DIR (or of the files `S_T.dat`, `S_T.sim` and `S_linea.dat` given by name) into OUT, named by the "
+      "scenario's identifiers. Where no text gives the files (a file made by hand or damaged, values no compile "
+      "writes together), it writes nothing, and says which file, cell, entry or metre and which field stand in "
+      "the way.");
+  doc.paragraph(std::string(decompiler::what_does_not_come_back()));
+}
+
 }  // namespace
 
 Doc formats_reference() {
@@ -195,6 +207,7 @@ Doc formats_reference() {
   description_part(doc, Description::kTrain);
   error_kinds(doc);
   warning_rules(doc);
+  decompiled_texts(doc);
   return doc;
 }
 

@@ -4,6 +4,7 @@
 
 #include "naming/file_names.h"
 #include "platform/files.h"
+#include "scenario/description_header.h"
 #include "tools/command.h"
 #include "tools/commands.h"
 #include "tools/identifiers.h"
@@ -63,6 +64,8 @@ constexpr std::string_view kSampleTrain[] = {
     "[fine]",
 };
 
+constexpr std::string_view kWrittenBy = "scenario_tool new";
+
 template <std::size_t N>
 std::string document(const std::string_view (&lines)[N]) {
   std::string text;
@@ -92,8 +95,8 @@ int run_new(const NewOptions& options, std::ostream& out, std::ostream& err) {
   std::error_code ignored;
   std::filesystem::create_directories(options.folder, ignored);
   try {
-    platform::replace_file(line_path, document(kSampleLine));
-    platform::replace_file(train_path, document(kSampleTrain));
+    platform::replace_file(line_path, scenario::line_description_header(kWrittenBy) + document(kSampleLine));
+    platform::replace_file(train_path, scenario::train_description_header(kWrittenBy) + document(kSampleTrain));
   } catch (const platform::FileError& error) {
     err << "scenario_tool new: cannot write " << error.path() << ": " << error.reason() << '\n';
     return kExitStopped;
