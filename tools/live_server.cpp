@@ -53,13 +53,20 @@ struct LiveServer::Callbacks {
                                const char* /*version*/, const char* /*upload_data*/, std::size_t* upload_data_size,
                                void** request_state) {
     auto& server = *static_cast<LiveServer*>(cls);
-    // Called again only with a request's body, which no route takes.
-    static int answered = 0;
-    if (*request_state != nullptr) {
+    // The library calls once when the headers are in, then with each piece
+    // of a body, then once more when the request is whole. The answer waits
+    // for that last call: answered earlier, the connection could not be
+    // kept open for the next request. No route takes a body, so its pieces
+    // are dropped as they come.
+    static int headers_read = 0;
+    if (*request_state == nullptr) {
+      *request_state = &headers_read;
+      return MHD_YES;
+    }
+    if (*upload_data_size != 0) {
       *upload_data_size = 0;
       return MHD_YES;
     }
-    *request_state = &answered;
 
     const char* host = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_HOST);
     const LiveRoute route =

@@ -24,4 +24,7 @@ int decoders(const std::uint8_t* data, std::size_t size);
 // an editor's stream.
 int lsp(const std::uint8_t* data, std::size_t size);
 
+// The live viewer's server on arbitrary bytes from one client connection.
+int serve(const std::uint8_t* data, std::size_t size);
+
 }  // namespace fuzz

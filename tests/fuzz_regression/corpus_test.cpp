@@ -30,5 +30,6 @@ TEST(FuzzCorpus, FieldReader) { replay_corpus("field_reader", fuzz::field_reader
 TEST(FuzzCorpus, Compile) { replay_corpus("compile", fuzz::compile); }
 TEST(FuzzCorpus, Decoders) { replay_corpus("decoders", fuzz::decoders); }
 TEST(FuzzCorpus, LanguageServer) { replay_corpus("lsp", fuzz::lsp); }
+TEST(FuzzCorpus, LiveViewerServer) { replay_corpus("serve", fuzz::serve); }
 
 }  // namespace

@@ -437,17 +437,36 @@ TEST_F(Serve, RangesAreIgnoredAndTheAnswerIsWhole) {
   }
 }
 
-// A client that ends its side once the request is sent (as `nc -N` does)
-// still gets its answer.
-TEST_F(Serve, AHalfClosedClientIsAnswered) {
-  const int fd = send_to_new_connection(server_->port(),
-                                        "GET /api/scenario HTTP/1.1\r\nHost: " + server_->host() + "\r\n\r\n");
-  ASSERT_GE(fd, 0);
-  ::shutdown(fd, SHUT_WR);
-  const std::string reply = serve_test::read_until(fd, std::chrono::seconds(5), [](const std::string&) { return false; });
-  ::close(fd);
-  EXPECT_EQ(reply.substr(0, 15), "HTTP/1.1 200 OK");
-  EXPECT_NE(reply.find("\"scenario_id\""), std::string::npos);
+// Requests on one connection are answered in turn, the connection kept
+// open between them; a client that ends its side once its requests are
+// sent (as `nc -N` does) still gets every answer.
+TEST_F(Serve, RequestsOnOneConnectionAreAllAnswered) {
+  const std::string get = "GET /api/scenario HTTP/1.1\r\nHost: " + server_->host() + "\r\n\r\n";
+  const std::string missing = "GET /nothing HTTP/1.1\r\nHost: " + server_->host() + "\r\n\r\n";
+  const std::string post = "POST / HTTP/1.1\r\nHost: " + server_->host() + "\r\nContent-Length: 5\r\n\r\nhello";
+  struct Case {
+    const char* name;
+    std::string requests;
+    std::vector<std::string> statuses;
+  };
+  const Case cases[] = {
+      {"one request", get, {"200"}},
+      {"three in a row, a body, a missing path", get + get + get + post + missing, {"200", "200", "200", "404", "404"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int fd = send_to_new_connection(server_->port(), c.requests);
+    ASSERT_GE(fd, 0);
+    ::shutdown(fd, SHUT_WR);
+    const std::string replies =
+        serve_test::read_until(fd, std::chrono::seconds(5), [](const std::string&) { return false; });
+    ::close(fd);
+    std::vector<std::string> statuses;
+    for (auto at = replies.find("HTTP/1.1 "); at != std::string::npos; at = replies.find("HTTP/1.1 ", at + 1)) {
+      statuses.push_back(replies.substr(at + 9, 3));
+    }
+    EXPECT_EQ(statuses, c.statuses);
+  }
 }
 
 // A port another server holds is refused, naming the port, rather than
