@@ -24,6 +24,19 @@ SMALL_LINE = (b"[generale]\r\nlunghezza percorso,    10000\r\n"
               b"[montagne]\r\nmontagna,   2000,  2600,  11\r\nmontagna,   2700,  2900,  2\r\n"
               b"[cartelli]\r\nindicatori_vmax,  1000,  105,  115,  120,  0,  ,  ,  ,  0\r\n"
               b"[indicazioni]\r\ncartello_indicatore,  1950,   (GALLERIA )(NOME)\r\n[fine]\r\n")
+# The base set of the decoders target (fuzz/targets/decoders_target.cpp
+# holds the same two texts).
+DECOMPILED_LINE = (b"[generale]\r\nlunghezza percorso, 3000\r\nripetizione segnali 4 codici, 1000, 2500\r\n[curve]\r\n"
+                   b"curvas3, 600, 300\r\ncurvad5, 1400, 150\r\npendenza, 0, 3\r\npendenza, 1200, -4\r\n"
+                   b"montagna, 1500, 2200, 12\r\nindicatori_vmax, 300, 90, 100, 105, 1, , , , 0\r\n"
+                   b"cartello_indicatore, 1450, (GALLERIA)(PROVA)\r\n[fine]\r\n")
+DECOMPILED_TRAIN = (b"[generale]\r\nnumero vetture, 6\r\npercentuale massa frenata, 120\r\nsabbia, 200\r\n"
+                    b"orologio, 8, 0, 0\r\naderenza, 0, 100\r\nvelocita, 0, 30\r\nvelocita, 600, 100\r\n"
+                    b"stazione, 0, 8, 400, 0, 0, 0, 1, 1, 0, 4, 1, 1, 1, 8, 0, 0, PARTENZA\r\n"
+                    b"stazione, 2500, 12, 400, 0, 0, 1, 1, 1, 0, 4, 1, 1, 0, 8, 7, 0, ARRIVO\r\n"
+                    b"rallentamento, 2000, 60, 300, 0, 1, 10\r\nabbattimento, 1100, 150\r\n"
+                    b"segnale, 450, 2, 4, 1, 0, 0, 0, 0, 0, 0, 0\r\nsegnale, 2250, 1, 4, 0, 0, 0, 1, 1, 0, 0, 0\r\n"
+                    b"[codici]\r\n[fine]\r\n")
 SMALL_TRAIN = (b"[generale]\r\nnumero vetture,    4\r\npercentuale massa frenata,    125\r\n"
                b"sabbia,    300\r\norologio,    6               42            40 \r\n"
                b"aderenza,   0,    100\r\nvelocita,   0,    30\r\nvelocita,   900,    115\r\n"
@@ -84,6 +97,15 @@ def main():
                        stdout=subprocess.DEVNULL)
         write("decoders", "route", open(os.path.join(tmp, "S_T.dat"), "rb").read()[:15 * 40])
         write("decoders", "scenario", open(os.path.join(tmp, "S_T.sim"), "rb").read())
+        # The whole set that decoders_target.cpp decompiles each decoded file
+        # with, so that a mutation of one of its files reaches the decompiler.
+        with open(os.path.join(tmp, "S_linea.txt"), "wb") as f:
+            f.write(DECOMPILED_LINE)
+        with open(os.path.join(tmp, "S_T-.txt"), "wb") as f:
+            f.write(DECOMPILED_TRAIN)
+        subprocess.run([tool, "compile", "S_linea.txt", "S_T-.txt"], cwd=tmp, check=True, stdout=subprocess.DEVNULL)
+        for name, file in (("set_route", "S_T.dat"), ("set_scenario", "S_T.sim"), ("set_line_data", "S_linea.dat")):
+            write("decoders", name, open(os.path.join(tmp, file), "rb").read())
     # A plan of four metres: two integer points, one double, one empty, per column.
     column = struct.pack("<Hh", 2, 0) + struct.pack("<Hh", 2, 1) + struct.pack("<Hd", 5, 2.0) + struct.pack("<H", 0)
     write("decoders", "line_data", column + column)

@@ -1,0 +1,205 @@
+// The embedded scenario decompiles to texts its author would recognise: the
+// same sections in the same order, and the same records wherever the
+// compiled bytes decide them. What the bytes do not keep: the type a
+// mountain stretch was given when it starts 150 m or less after the one
+// before it (it is compiled as type 3, and the texts say 3), whether a
+// stretch shorter than four cells asked for tunnel markers (it has room for
+// none), and the time of a signal whose left group is not 2 (never stored).
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "compiler/check.h"
+#include "compiler/compile.h"
+#include "compiler/output.h"
+#include "decompiler/decompile.h"
+#include "formats/line_data_file.h"
+#include "formats/route_file.h"
+#include "formats/scenario_file.h"
+#include "scenario/document.h"
+#include "scenario/embedded_scenario.h"
+#include "scenario/line_description.h"
+#include "scenario/train_description.h"
+
+namespace {
+
+std::string trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return "";
+  const std::size_t last = text.find_last_not_of(" \t");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end - start));
+    start = end == std::string::npos ? text.size() : end + 2;
+  }
+  return lines;
+}
+
+// A description as its author reads it: the section headers in order, and
+// each record kind's records in order, every field trimmed (the clock's
+// blank-separated numbers as fields of their own).
+struct Records {
+  std::vector<std::string> sections;
+  std::map<std::string, std::vector<std::vector<std::string>>> by_keyword;
+};
+
+Records records_of(const std::string& text) {
+  Records records;
+  bool started = false;
+  for (const std::string& line : lines_of(text)) {
+    if (line.find("[generale]") != std::string::npos) started = true;
+    if (!started) continue;
+    if (line.find(',') == std::string::npos) {
+      records.sections.push_back(trimmed(line));
+      continue;
+    }
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t comma = line.find(',', start);
+      fields.push_back(trimmed(line.substr(start, comma - start)));
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+    std::string keyword = fields.front();
+    fields.erase(fields.begin());
+    if (keyword.starts_with("curva")) {
+      fields.insert(fields.begin(), keyword);
+      keyword = "curva";
+    }
+    if (keyword == "orologio") {
+      std::vector<std::string> numbers;
+      for (const std::string& field : fields) {
+        std::size_t at = 0;
+        while ((at = field.find_first_not_of(' ', at)) != std::string::npos) {
+          const std::size_t end = field.find(' ', at);
+          numbers.push_back(field.substr(at, end - at));
+          at = end;
+        }
+      }
+      fields = numbers;
+    }
+    records.by_keyword[keyword].push_back(fields);
+  }
+  return records;
+}
+
+struct Decompiled {
+  std::string line;
+  std::string train;
+};
+
+Decompiled decompile_embedded() {
+  compiler::CompileRequest request;
+  request.scenario_id = scenario::kScenarioId;
+  request.train_id = scenario::kTrainId;
+  request.sources.line = compiler::in_memory("Alvera_Monteluce_linea.txt",
+                                             scenario::document_bytes(scenario::line_description_lines()));
+  request.sources.train = compiler::in_memory("Alvera_Monteluce_2734-2-.txt",
+                                              scenario::document_bytes(scenario::train_description_lines()));
+  compiler::CompiledModel model;
+  EXPECT_TRUE(compiler::compile_model(model, request));
+  EXPECT_FALSE(compiler::stamp(model).has_value());
+  const std::string route = compiler::encode_route_file(model.route);
+  const std::string table = compiler::encode_scenario_file(model.scenario_table);
+  const std::string plan = compiler::encode_line_data_file(model.track_plan);
+  const decompiler::Decompiled texts = decompiler::decompile_bytes(
+      {"Alvera_Monteluce_2734-2.dat", "Alvera_Monteluce_2734-2.sim", "Alvera_Monteluce_linea.dat", route, table, plan});
+  EXPECT_TRUE(texts.ok());
+  EXPECT_EQ(texts.scenario_id, scenario::kScenarioId);
+  EXPECT_EQ(texts.train_id, scenario::kTrainId);
+  return {texts.line_text, texts.train_text};
+}
+
+class EmbeddedTexts : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    decompiled_ = new Decompiled(decompile_embedded());
+    line_ = new Records(records_of(decompiled_->line));
+    train_ = new Records(records_of(decompiled_->train));
+    embedded_line_ = new Records(records_of(scenario::document_bytes(scenario::line_description_lines())));
+    embedded_train_ = new Records(records_of(scenario::document_bytes(scenario::train_description_lines())));
+  }
+  static Decompiled* decompiled_;
+  static Records* line_;
+  static Records* train_;
+  static Records* embedded_line_;
+  static Records* embedded_train_;
+};
+Decompiled* EmbeddedTexts::decompiled_ = nullptr;
+Records* EmbeddedTexts::line_ = nullptr;
+Records* EmbeddedTexts::train_ = nullptr;
+Records* EmbeddedTexts::embedded_line_ = nullptr;
+Records* EmbeddedTexts::embedded_train_ = nullptr;
+
+TEST_F(EmbeddedTexts, KeepTheSectionsInTheirOrder) {
+  EXPECT_EQ(line_->sections, embedded_line_->sections);
+  EXPECT_EQ(train_->sections, embedded_train_->sections);
+}
+
+TEST_F(EmbeddedTexts, HoldTheSameRecordsWhereTheBytesDecideThem) {
+  for (const auto& [texts, embedded, keywords] :
+       {std::tuple{line_, embedded_line_,
+                   std::vector<std::string>{"lunghezza percorso", "progressiva chilometrica uno",
+                                            "progressiva chilometrica due", "progressiva chilometrica tre",
+                                            "sfondo uno", "sfondo due", "sfondo tre", "ripetizione segnali 4 codici",
+                                            "curva", "pendenza", "indicatori_vmax", "cartello_indicatore"}},
+        std::tuple{train_, embedded_train_,
+                   std::vector<std::string>{"numero vetture", "percentuale massa frenata", "sabbia", "orologio",
+                                            "aderenza", "velocita", "stazione", "segnale"}}}) {
+    for (const std::string& keyword : keywords) {
+      SCOPED_TRACE(keyword);
+      ASSERT_TRUE(embedded->by_keyword.count(keyword));
+      std::vector<std::vector<std::string>> expected = embedded->by_keyword.at(keyword);
+      if (keyword == "segnale") {
+        for (std::vector<std::string>& fields : expected) {
+          if (fields[1] != "2") fields[10] = "0";
+        }
+      }
+      EXPECT_EQ(texts->by_keyword[keyword], expected);
+    }
+  }
+  EXPECT_EQ(train_->by_keyword.count("rallentamento"), 0u);
+  EXPECT_EQ(train_->by_keyword.count("abbattimento"), 0u);
+}
+
+TEST_F(EmbeddedTexts, KeepEveryMountainStretchWithItsTypeWhereItIsNotJoined) {
+  const auto& stretches = line_->by_keyword["montagna"];
+  const auto& embedded = embedded_line_->by_keyword.at("montagna");
+  ASSERT_EQ(stretches.size(), embedded.size());
+  for (std::size_t i = 0; i < embedded.size(); ++i) {
+    SCOPED_TRACE(embedded[i][0] + " to " + embedded[i][1]);
+    EXPECT_EQ(stretches[i][0], embedded[i][0]);
+    EXPECT_EQ(stretches[i][1], embedded[i][1]);
+    const int start = std::stoi(embedded[i][0]);
+    const int end = std::stoi(embedded[i][1]);
+    const int type = std::stoi(embedded[i][2]);
+    const bool joined = i > 0 && start - std::stoi(embedded[i - 1][1]) <= 150;
+    // Every stretch of the embedded line starts and ends on the 50 m grid, so
+    // it covers (end - start) / 50 cells.
+    const bool room_for_markers = (end - start) / 50 >= 4;
+    const int base = joined ? 3 : (type > 10 ? type - 10 : type);
+    EXPECT_EQ(stretches[i][2], std::to_string(base + (type > 10 && room_for_markers ? 10 : 0)));
+  }
+}
+
+TEST_F(EmbeddedTexts, CheckWithoutAWarning) {
+  const compiler::CheckResult result = compiler::check_descriptions(
+      {compiler::in_memory("Alvera_Monteluce_linea.txt", decompiled_->line),
+       compiler::in_memory("Alvera_Monteluce_2734-2-.txt", decompiled_->train)});
+  EXPECT_EQ(result.errors, 0u);
+  EXPECT_EQ(result.warnings, 0u);
+}
+
+}  // namespace
