@@ -30,10 +30,11 @@ constexpr std::string_view kEllipsis = "...";
 // How one byte of a description file stands on a terminal: printable ASCII
 // as it is, a Windows-1252 letter as its UTF-8 form (0x9B is '›'), and
 // whatever is no printable character (C0 and C1 controls, DEL, the bytes
-// the code page leaves undefined) as \xNN. Empty for a tab, which the
-// caller shows as a blank.
+// the code page leaves undefined) as \xNN. A tab is a blank, as the
+// author's editor shows it between fields.
 std::string shown_byte(unsigned char byte) {
   if (byte >= 0x20 && byte < 0x7F) return std::string(1, static_cast<char>(byte));
+  if (byte == '\t') return " ";
   if (byte < 0x80) return escaped_byte(byte);
   const std::string utf8 = naming::windows1252_to_utf8(std::string(1, static_cast<char>(byte)));
   // The undefined bytes decode to the C1 controls of the same value.
@@ -199,20 +200,13 @@ std::string render_excerpt(const SourceExcerpt& excerpt) {
     column += kEllipsis.size();
   }
   const std::string_view text = excerpt.text;
-  for (std::size_t i = 0; i < text.size();) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
     if (i <= excerpt.caret) caret_column = column;
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte == '\t') {
-      shown += ' ';
-      ++column;
-      ++i;
-    } else {
-      // One column for a character, four for an escape.
-      const std::string piece = shown_byte(byte);
-      shown += piece;
-      column += piece.size() > 1 && piece[0] == '\\' ? piece.size() : 1;
-      ++i;
-    }
+    // One column for a character, four for an escape.
+    const std::string piece = shown_byte(byte);
+    shown += piece;
+    column += piece.size() > 1 && piece[0] == '\\' ? piece.size() : 1;
   }
   if (excerpt.caret >= text.size()) caret_column = column;
   if (excerpt.cut_after) shown += kEllipsis;

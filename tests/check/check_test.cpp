@@ -392,6 +392,63 @@ TEST(DiagnosticRendering, TheMessageLineAndThePathFollowOneRule) {
             "          ^\n");
 }
 
+// Every byte value, alone in a message, in the excerpt of its line and in a
+// file path: the message line and the excerpt show it alike (Windows-1252
+// decoded, a tab as a blank, the other controls and the code page's holes
+// as \xNN); a path shows it
+// when it is printable ASCII, else as \xNN (one byte of 0x80 and above is
+// no UTF-8).
+TEST(DiagnosticRendering, EveryByteValueInAMessageAnExcerptAndAPath) {
+  // The code page's letters at 0x80..0x9F, as Unicode; 0 where it has none.
+  const char32_t cp1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                               0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                               0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                               0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  const auto utf8 = [](char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+  };
+  const auto escaped = [](int b) {
+    char text[5];
+    std::snprintf(text, sizeof text, "\\x%02x", b);
+    return std::string(text);
+  };
+  for (int b = 0; b < 256; ++b) {
+    if (b == '\n') continue;  // the line feed ends a line of the message; it is in no record
+    SCOPED_TRACE(b);
+    std::string text;
+    if (b >= 0x20 && b < 0x7F) text = std::string(1, static_cast<char>(b));
+    else if (b == '\t') text = " ";  // a blank, as the author's editor shows it
+    else if (b < 0x20 || b == 0x7F) text = escaped(b);
+    else if (b < 0xA0) text = cp1252[b - 0x80] != 0 ? utf8(cp1252[b - 0x80]) : escaped(b);
+    else text = utf8(static_cast<char32_t>(b));
+    const std::string path = b >= 0x20 && b < 0x7F ? std::string(1, static_cast<char>(b)) : escaped(b);
+
+    const std::string byte(1, static_cast<char>(b));
+    Diagnostic d;
+    d.file = "F" + byte;
+    d.line = 2;
+    d.column = 11;
+    d.kind = compiler::ErrorKind::kReadingFailure;
+    d.message = "sand '4" + byte + "0' is not a whole number";
+    d.excerpt = compiler::SourceExcerpt{"sabbia,   4" + byte + "0", 10, false, false};
+    const std::string shown = compiler::render_diagnostic(d);
+    EXPECT_EQ(shown, "F" + path + ":2:11: error 25: sand '4" + text + "0' is not a whole number\n" +
+                         "sabbia,   4" + text + "0\n" + "          ^\n");
+  }
+  EXPECT_EQ(compiler::terminal_path("S\xc2\x9b_linea.txt"), "S\\xc2\\x9b_linea.txt") << "a C1 control in UTF-8";
+}
+
 // A record of megabytes shows only the bytes around its field, cut with an
 // ellipsis on each side, and the caret under the field.
 TEST(DiagnosticRendering, AHugeRecordIsCutAroundItsField) {
