@@ -36,6 +36,17 @@ for command in $commands; do
   grep -q "^\.SS \"scenario_tool $command " "$man_page" || fail "the manual page has no section for '$command'"
 done
 grep -q 'no\\-plan' "$man_page" || fail "the manual page lacks the options of compile"
+# Every exit status a command's help names is explained in the manual's
+# EXIT STATUS section.
+exit_section=$(sed -n '/^\.SH "EXIT STATUS"/,/^\.SH /p' "$man_page")
+[ -n "$exit_section" ] || fail "the manual page has no EXIT STATUS section"
+for command in $commands; do
+  for status in $("$tool" "$command" --help | tr '\n' ' ' | grep -oE 'Exit status:.*' |
+                  grep -oE '(Exit status:|[,;]) [0-9]+ ' | grep -oE '[0-9]+'); do
+    grep -qx "\.B $status" <<<"$exit_section" ||
+      fail "'$command' names exit status $status, which the manual's EXIT STATUS section does not explain"
+  done
+done
 
 # Completions as bash computes them, one word list per command line.
 complete_line() {  # WORDS... (the last one is the word being completed)
