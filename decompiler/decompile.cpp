@@ -284,6 +284,13 @@ void refuse_difference(const CompiledSet& set, const Compiled& compiled, Refusal
   }
 }
 
+// True when the compiled texts give the set itself.
+bool same_set(const CompiledSet& set, const Compiled& compiled) {
+  Refusals differences("", "", "");
+  refuse_difference(set, compiled, differences);
+  return !differences.any();
+}
+
 bool lowering_point(const std::vector<RouteCell>& route, std::size_t index) {
   return index < route.size() && route[index].kind == compiler::kLoweringPoint && route[index].param1 == 180;
 }
@@ -397,10 +404,23 @@ Decompiled decompile(const CompiledSet& set) {
     records.insert(*best);
     difference = best_after;
   }
-  const std::string train_text = texts_with(records);
+  std::string train_text = texts_with(records);
 
-  const Compiled compiled =
+  Compiled compiled =
       compile_texts(result.scenario_id, result.train_id, line_text, train_text, set.line_data.has_value());
+  if (!same_set(set, compiled)) {
+    // A set whose train reading stopped on an error has profiles that were
+    // never run on to the route's end: texts whose reading stops at the same
+    // record need each profile to end with a record of its own.
+    end_profiles(train, unstamped);
+    const std::string ended = texts_with(records);
+    Compiled again =
+        compile_texts(result.scenario_id, result.train_id, line_text, ended, set.line_data.has_value());
+    if (same_set(set, again)) {
+      train_text = ended;
+      compiled = std::move(again);
+    }
+  }
   refuse_difference(set, compiled, refusals);
   if (refusals.any()) {
     result.diagnostics = refusals.take();

@@ -340,6 +340,19 @@ std::vector<Stretch> infer_stretches(const Unstamped& set) {
           runs.push_back({first, next_first - 1, type, true});
           first = next_first;
         }
+      } else if (kind == compiler::kTunnelMarker && c <= first + 2 && !runs.empty() && runs.back().markers &&
+                 runs.back().last + 1 == first && (c - runs.back().first) % 4 == 3) {
+        // A marker of the stretch before, which ran on into these cells before
+        // this one was written over it: that stretch ends here instead.
+        bool reaches = true;
+        for (std::int64_t k = first; k < c; ++k) {
+          reaches = reaches && !((k - runs.back().first) % 4 == 3 && kind_at(k) == compiler::kNoObject);
+        }
+        if (reaches) {
+          runs.back().last = c;
+          continue;
+        }
+        markers = true;
       } else if (kind == compiler::kTunnelMarker) {
         // The earliest start that puts this marker on the step and no empty
         // cell on a step before it.
@@ -755,6 +768,15 @@ TrainRecords infer_train(const Unstamped& set, const LineRecords& line, Refusals
     train.signals.push_back(signal);
   }
   return train;
+}
+
+void end_profiles(TrainRecords& train, const Unstamped& set) {
+  const std::int64_t end = std::int64_t{set.last_cell} - 2;
+  for (const auto& [steps, member] : {std::pair{&train.adhesion, &RouteCell::adhesion},
+                                      std::pair{&train.speeds, &RouteCell::speed_limit}}) {
+    const auto laid = static_cast<std::int64_t>(laid_values(set.route, member, 1).size());
+    if (laid <= end && (steps->empty() || steps->back().cell < laid)) steps->push_back({laid, 0});
+  }
 }
 
 void add_lowering_points(TrainRecords& train, const std::vector<std::int64_t>& cells) {

@@ -161,6 +161,10 @@ struct Unstamped {
 // written as lowering records (the rest the post-pass places itself).
 LineRecords infer_line(const Unstamped& set, Refusals& refusals);
 TrainRecords infer_train(const Unstamped& set, const LineRecords& line, Refusals& refusals);
+// Ends the speed and adhesion profiles with a record of value 0 where their
+// laid cells end, for texts whose reading stops before the profiles are run
+// on to the end of the route.
+void end_profiles(TrainRecords& train, const Unstamped& set);
 // The lowering records for the given cells of value 180 (in cell order).
 void add_lowering_points(TrainRecords& train, const std::vector<std::int64_t>& cells);
 
