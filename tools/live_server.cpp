@@ -253,7 +253,9 @@ void LiveServer::resume_all_locked() {
 }
 
 // Wakes the suspended streams at every new revision and at every
-// keep-alive tick. It waits in short slices so that stop() is heard soon.
+// keep-alive tick. It waits in short slices so that stop() is heard soon
+// while the scenario goes on; once the scenario has stopped, it waits for
+// stop() alone.
 void LiveServer::announce() {
   constexpr std::chrono::milliseconds kSlice{250};
   std::uint64_t seen = live_.current().revision;
@@ -262,12 +264,16 @@ void LiveServer::announce() {
     const auto now = std::chrono::steady_clock::now();
     const auto until_tick = std::chrono::duration_cast<std::chrono::milliseconds>(next_tick - now);
     const auto wait = std::max(std::chrono::milliseconds(1), std::min(kSlice, until_tick));
-    std::uint64_t revision = seen;
-    if (live_.stopped()) std::this_thread::sleep_for(wait);
-    else revision = live_.wait_past(seen, wait);
-    std::lock_guard lock(mutex_);
+    const std::uint64_t revision = live_.wait_past(seen, wait);
+    std::unique_lock lock(mutex_);
+    if (live_.stopped()) {
+      // Every stream ends at its next turn; nothing more to announce.
+      resume_all_locked();
+      stopped_.wait(lock, [this] { return stopping_; });
+      return;
+    }
     if (stopping_) return;
-    bool wake = live_.stopped();
+    bool wake = false;
     if (revision > seen) {
       seen = revision;
       wake = true;
@@ -289,6 +295,7 @@ void LiveServer::stop() {
     // stream then finds the server stopping and ends.
     resume_all_locked();
   }
+  stopped_.notify_all();
   if (announcer_.joinable()) announcer_.join();
   if (daemon_) {
     MHD_stop_daemon(daemon_);

@@ -9,6 +9,7 @@
 // the loop, until a new revision or its keep-alive comment is due.
 
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -106,6 +107,7 @@ class LiveServer {
   std::thread announcer_;
 
   mutable std::mutex mutex_;
+  std::condition_variable stopped_;
   bool stopping_ = false;
   std::size_t streams_ = 0;
   std::uint64_t keep_alive_tick_ = 0;
