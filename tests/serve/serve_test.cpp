@@ -350,7 +350,9 @@ TEST(ServeAttacks, NoClientsLockOutOthersOrHoldTheStop) {
       EXPECT_EQ(server.get("/api/scenario").status, 200);
       EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
     }
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizers' own memory alone is over 100 MB
     EXPECT_LT(server.peak_memory(), 64u << 20);
+#endif
     const auto stopping = std::chrono::steady_clock::now();
     EXPECT_EQ(server.stop(SIGTERM), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(1));
