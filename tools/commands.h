@@ -115,6 +115,8 @@ int run_fmt(const FmtOptions& options, std::ostream& out, std::ostream& err);
 struct ServeOptions {
   std::string line_path;
   std::string train_path;
+  // Instead of the two files: the compiled set in this folder, read-only.
+  std::string compiled_folder;
   int port = 0;  // 0: any free port
   std::optional<std::string> scenario_id;  // UTF-8, as typed
   std::optional<std::string> train_id;     // UTF-8, as typed

@@ -23,6 +23,10 @@ struct LiveCompileRequest {
   // folder (the working folder, say) was removed and made anew.
   std::string line_file;
   std::string train_file;
+  // When set, the scenario is the compiled set in this folder (named by
+  // scenario_id and train_id), shown read-only: its files are decompiled
+  // into texts in memory and those are read as the descriptions would be.
+  std::string compiled_folder;
 };
 
 struct LiveCompile {

@@ -12,13 +12,16 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "naming/file_names.h"
 #include "platform/file_watcher.h"
+#include "platform/files.h"
 #include "platform/listen_socket.h"
 #include "platform/signals.h"
 #include "tools/command.h"
 #include "tools/commands.h"
+#include "tools/compiled_scenario.h"
 #include "tools/identifiers.h"
 #include "tools/live_scenario.h"
 #include "tools/live_server.h"
@@ -43,20 +46,82 @@ std::optional<std::string> identifier(const std::optional<std::string>& typed,
   return typed_identifier(typed ? *typed : *from_name, "scenario_tool serve", option, err);
 }
 
-}  // namespace
+// What serve shows: the two description files, or a compiled set read
+// back into texts; and the files whose saves make a new revision.
+struct Served {
+  LiveCompileRequest request;
+  std::vector<std::string> watched;
+};
 
-int run_serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
+std::optional<Served> served_texts(const ServeOptions& options, std::ostream& err) {
   const std::optional<std::string> scenario_from_name = scenario_id_from_line_name(options.line_path);
   const auto scenario_id = identifier(options.scenario_id, scenario_from_name, "--scenario-id", err);
-  if (!scenario_id) return kExitUsage;
+  if (!scenario_id) return std::nullopt;
   const std::string typed_scenario = options.scenario_id ? *options.scenario_id : *scenario_from_name;
   const auto train_id =
       identifier(options.train_id, train_id_from_train_name(options.train_path, typed_scenario), "--train-id", err);
-  if (!train_id) return kExitUsage;
+  if (!train_id) return std::nullopt;
+  std::error_code no_folder;
+  const auto absolute = [&no_folder](const std::string& path) {
+    return std::filesystem::absolute(path, no_folder).lexically_normal().string();
+  };
+  return Served{{options.line_path, options.train_path, *scenario_id, *train_id, options.no_plan,
+                 absolute(options.line_path), absolute(options.train_path), {}},
+                {options.line_path, options.train_path}};
+}
+
+// A compiled set: its identifiers from the options or, when the folder
+// holds one scenario, from its scenario file; its three files watched, so
+// that a compile into the folder shows at once.
+std::optional<Served> served_compiled_set(const ServeOptions& options, std::ostream& err, int& status) {
+  std::optional<std::string> scenario_id;
+  std::optional<std::string> train_id;
+  if (options.scenario_id || options.train_id) {
+    if (!options.scenario_id || !options.train_id) {
+      err << "scenario_tool serve: give both --scenario-id and --train-id, or neither\n";
+      status = kExitUsage;
+      return std::nullopt;
+    }
+    scenario_id = typed_identifier(*options.scenario_id, "scenario_tool serve", "--scenario-id", err);
+    train_id = typed_identifier(*options.train_id, "scenario_tool serve", "--train-id", err);
+    if (!scenario_id || !train_id) {
+      status = kExitUsage;
+      return std::nullopt;
+    }
+  }
+  const LoadedScenario loaded = load_compiled_scenario(options.compiled_folder, scenario_id, train_id);
+  if (!loaded.scenario) {
+    err << "scenario_tool serve: " << loaded.error << '\n';
+    status = loaded.exit_status;
+    return std::nullopt;
+  }
+  const CompiledScenario& set = *loaded.scenario;
+  const std::string line_name = platform::join_path(options.compiled_folder,
+                                                    naming::line_description_name(set.scenario_id));
+  const std::string train_name = platform::join_path(
+      options.compiled_folder, naming::train_description_name(set.scenario_id, set.train_id));
+  LiveCompileRequest request{line_name, train_name, set.scenario_id, set.train_id, false, {}, {}, {}};
+  request.compiled_folder = std::filesystem::absolute(options.compiled_folder).lexically_normal().string();
+  return Served{request, {set.route_path, set.scenario_path, set.line_data_path}};
+}
+
+}  // namespace
+
+int run_serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
+  const bool compiled = !options.compiled_folder.empty();
+  if (compiled == !(options.line_path.empty() && options.train_path.empty()) ||
+      (!compiled && (options.line_path.empty() || options.train_path.empty()))) {
+    err << "scenario_tool serve: give LINE and TRAIN, or --compiled DIR\n";
+    return kExitUsage;
+  }
   if (options.port < 0 || options.port > 65535) {
     err << "scenario_tool serve: --port " << options.port << " is not a port number (0 to 65535)\n";
     return kExitUsage;
   }
+  int status = kExitUsage;
+  const std::optional<Served> served =
+      compiled ? served_compiled_set(options, err, status) : served_texts(options, err);
+  if (!served) return status;
 
   // Ctrl-C, SIGTERM, SIGHUP and SIGQUIT are taken by one thread, which ends
   // the server; the others never see them. The user signals mean nothing
@@ -65,13 +130,8 @@ int run_serve(const ServeOptions& options, std::ostream& out, std::ostream& err)
   std::signal(SIGUSR1, SIG_IGN);
   std::signal(SIGUSR2, SIG_IGN);
 
-  std::error_code no_folder;
-  const auto absolute = [&no_folder](const std::string& path) {
-    return std::filesystem::absolute(path, no_folder).lexically_normal().string();
-  };
-  LiveScenario live({options.line_path, options.train_path, *scenario_id, *train_id, options.no_plan,
-                     absolute(options.line_path), absolute(options.train_path)});
-  platform::FileWatcher watcher({options.line_path, options.train_path});
+  LiveScenario live(served->request);
+  platform::FileWatcher watcher(served->watched);
   if (!watcher.error().empty()) {
     err << "scenario_tool serve: " << watcher.error() << '\n';
     return kExitStopped;
@@ -124,8 +184,12 @@ Command serve_command() {
           "Show LINE and TRAIN in the browser, compiled again at every save (http://127.0.0.1 only).",
           [](CLI::App& command) {
             auto options = std::make_shared<ServeOptions>();
-            command.add_option("LINE", options->line_path, "Line description file (S_linea.txt)")->required();
-            command.add_option("TRAIN", options->train_path, "Train description file (S_T-.txt)")->required();
+            command.add_option("LINE", options->line_path, "Line description file (S_linea.txt)");
+            command.add_option("TRAIN", options->train_path, "Train description file (S_T-.txt)");
+            command.add_option("--compiled", options->compiled_folder,
+                               "Instead of LINE and TRAIN: show the compiled set in DIR (S_T.dat, S_T.sim, "
+                               "S_linea.dat), read-only, redrawn whenever it is compiled again")
+                ->type_name("DIR");
             command.add_option("--port", options->port, "Port to listen on; 0 takes a free one")
                 ->capture_default_str();
             command.add_option("--scenario-id", options->scenario_id,

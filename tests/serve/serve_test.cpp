@@ -471,6 +471,88 @@ TEST_F(Serve, RequestsOnOneConnectionAreAllAnswered) {
   }
 }
 
+// A compiled set with no texts beside it is shown read-only: the same
+// drawing as its description files give, and a new revision whenever it is
+// compiled again; a set no texts can give shows why, at its file.
+TEST(ServeCompiled, ShowsACompiledSetAsItsTextsWouldAndFollowsItsCompiles) {
+  TempDir folder;
+  ASSERT_EQ(testing_support::run_program(SCENARIO_TOOL_EXE, {"sources", "texts"}, folder.path()).exit_status, 0);
+  const auto compile = [&folder] {
+    return testing_support::run_program(
+               SCENARIO_TOOL_EXE, {"compile", std::string("texts/") + kLine, std::string("texts/") + kTrain, "-o", "set"},
+               folder.path())
+        .exit_status;
+  };
+  std::filesystem::create_directory(folder.file("set"));
+  ASSERT_EQ(compile(), 0);
+  ServerProcess texts({"serve", kLine, kTrain}, folder.file("texts"));
+  ServerProcess set({"serve", "--compiled", "set"}, folder.path());
+  ASSERT_GT(texts.port(), 0);
+  ASSERT_GT(set.port(), 0) << set.first_line();
+  json from_texts = json::parse(texts.get("/api/scenario").body);
+  json from_set = json::parse(set.get("/api/scenario").body);
+  EXPECT_EQ(from_set["errors"], 0) << from_set["diagnostics"];
+  EXPECT_EQ(from_set["line_file"], "set/Alvera_Monteluce_linea.txt");
+  for (const char* name : {"line_file", "train_file"}) {
+    from_texts.erase(name);
+    from_set.erase(name);
+  }
+  EXPECT_EQ(from_set, from_texts);
+
+  // Compiled again with a signal fewer: the view follows.
+  const std::string train = folder.read(std::string("texts/") + kTrain);
+  folder.write(std::string("texts/") + kTrain, without(train, kFirstSignal));
+  ASSERT_EQ(compile(), 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  json now = from_set;
+  while (now["revision"] == 1 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    now = json::parse(set.get("/api/scenario").body);
+  }
+  ASSERT_GT(now["revision"].get<int>(), 1);
+  // The renames of one compile may come as several revisions.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  now = json::parse(set.get("/api/scenario").body);
+  EXPECT_EQ(now["errors"], 0) << now["diagnostics"];
+  EXPECT_EQ(now["signals"].size() + 1, from_set["signals"].size());
+
+  // A damaged route file: no texts give it, and the page says where.
+  std::string route = folder.read("set/Alvera_Monteluce_2734-2.dat");
+  route.resize(route.size() - 3);
+  folder.write("set/Alvera_Monteluce_2734-2.dat", route);
+  const auto damaged_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (now["errors"] == 0 && std::chrono::steady_clock::now() < damaged_deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    now = json::parse(set.get("/api/scenario").body);
+  }
+  ASSERT_GT(now["errors"].get<int>(), 0);
+  EXPECT_NE(now["diagnostics"].dump().find("Alvera_Monteluce_2734-2.dat"), std::string::npos) << now["diagnostics"];
+  EXPECT_EQ(set.stop(), 0);
+}
+
+TEST(ServeCompiled, RefusesWhatItCannotShow) {
+  TempDir folder;
+  ASSERT_EQ(testing_support::run_program(SCENARIO_TOOL_EXE, {"sources", "."}, folder.path()).exit_status, 0);
+  std::filesystem::create_directory(folder.file("empty"));
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"serve", kLine, kTrain, "--compiled", "empty"}, 64, "give LINE and TRAIN, or --compiled DIR"},
+      {{"serve", kLine}, 64, "give LINE and TRAIN, or --compiled DIR"},
+      {{"serve"}, 64, "give LINE and TRAIN, or --compiled DIR"},
+      {{"serve", "--compiled", "empty", "--scenario-id", "S"}, 64, "give both --scenario-id and --train-id"},
+      {{"serve", "--compiled", "no-such-folder"}, 2, "no-such-folder: no such folder"},
+  };
+  for (const Case& c : cases) {
+    const auto run = testing_support::run_program(SCENARIO_TOOL_EXE, c.arguments, folder.path());
+    EXPECT_EQ(run.exit_status, c.status) << run.standard_error;
+    EXPECT_NE(run.standard_error.find(c.message), std::string::npos) << run.standard_error;
+  }
+}
+
 // A port another server holds is refused, naming the port, rather than
 // shared (which would split the requests between two scenarios).
 TEST(ServeHostile, APortInUseIsRefusedNamingIt) {
