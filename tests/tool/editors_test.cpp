@@ -51,9 +51,11 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 // What the colouring must say about the start of each line: a section
-// header, a record's keyword, or a ruler of dashes.
-std::string expected_group(const std::string& line) {
-  if (line.empty()) return "";
+// header, a record's keyword, or a ruler of dashes; nothing for the comment
+// lines before the general section (new writes two), which the compile
+// does not read.
+std::string expected_group(const std::string& line, bool before_general = false) {
+  if (line.empty() || before_general) return "";
   if (line.front() == '[') return "scenarioSection";
   if (line.front() == '-') return "scenarioRuler";
   return "scenarioKeyword";
@@ -107,9 +109,11 @@ TEST_F(ToolEditors, VimLoadsTheSyntaxHeadlessAndColoursEveryRecord) {
     ASSERT_EQ(groups.size(), lines.size() + 1) << description.name;
     const bool line_file = std::string(description.name).ends_with("_linea.txt");
     EXPECT_EQ(groups[0], line_file ? "scenario_line" : "scenario_train") << description.name;
+    bool before_general = true;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      EXPECT_EQ(groups[i + 1], expected_group(lines[i])) << description.name << " line " << i + 1 << ": "
-                                                          << lines[i];
+      before_general = before_general && lines[i].find("[generale]") == std::string::npos;
+      EXPECT_EQ(groups[i + 1], expected_group(lines[i], before_general))
+          << description.name << " line " << i + 1 << ": " << lines[i];
     }
   }
 }
@@ -154,10 +158,13 @@ TEST_F(ToolEditors, TextMateGrammarsMatchEveryRecordAndNoSection) {
     const nlohmann::json grammar = nlohmann::json::parse(files.read("vscode/syntaxes/" + id + ".tmLanguage.json"));
     EXPECT_EQ(grammar.at("scopeName"), line_file ? "source.scenario-line" : "source.scenario-train");
     const std::vector<std::regex> keywords = grammar_keywords(grammar);
+    bool before_general = true;
     for (const std::string& line : lines_of(description.text)) {
+      before_general = before_general && line.find("[generale]") == std::string::npos;
       bool keyword = false;
       for (const std::regex& pattern : keywords) keyword = keyword || std::regex_search(line, pattern);
-      EXPECT_EQ(keyword, expected_group(line) == "scenarioKeyword") << description.name << ": " << line;
+      EXPECT_EQ(keyword, expected_group(line, before_general) == "scenarioKeyword")
+          << description.name << ": " << line;
     }
   }
 }
