@@ -383,7 +383,13 @@ Decompiled decompile(const CompiledSet& set) {
   const auto difference_with = [&](const std::string& text) {
     return first_lowering_difference(set, compile_texts(result.scenario_id, result.train_id, line_text, text, false));
   };
-  std::optional<LoweringDifference> difference = difference_with(texts_with(records));
+  // The texts without any lowering record of value 180 first, compiled
+  // whole: most sets are done with that one compile.
+  std::string train_text = texts_with(records);
+  Compiled compiled =
+      compile_texts(result.scenario_id, result.train_id, line_text, train_text, set.line_data.has_value());
+  std::optional<LoweringDifference> difference = first_lowering_difference(set, compiled);
+  const bool rounds = difference.has_value();
   for (int round = 0; difference && round < kLoweringRounds; ++round) {
     std::optional<std::int64_t> best;
     std::optional<LoweringDifference> best_after;
@@ -404,10 +410,10 @@ Decompiled decompile(const CompiledSet& set) {
     records.insert(*best);
     difference = best_after;
   }
-  std::string train_text = texts_with(records);
-
-  Compiled compiled =
-      compile_texts(result.scenario_id, result.train_id, line_text, train_text, set.line_data.has_value());
+  if (rounds) {
+    train_text = texts_with(records);
+    compiled = compile_texts(result.scenario_id, result.train_id, line_text, train_text, set.line_data.has_value());
+  }
   if (!same_set(set, compiled)) {
     // A set whose train reading stopped on an error has profiles that were
     // never run on to the route's end: texts whose reading stops at the same
