@@ -336,9 +336,10 @@ std::vector<std::int64_t> record_candidates(const CompiledSet& set, const Loweri
   return candidates;
 }
 
-// Rounds of telling lowering records from the post-pass's points before the
-// texts are given as they stand (and checked).
-constexpr int kLoweringRounds = 64;
+// Compiles spent on telling lowering records from the post-pass's points,
+// at most, before the texts are given as they stand (and checked): a set
+// made to need more takes a bounded time to be refused.
+constexpr int kLoweringTrials = 64;
 
 }  // namespace
 
@@ -371,9 +372,11 @@ Decompiled decompile(const CompiledSet& set) {
     return result;
   }
   const std::string line_text = write_line_text(line);
-  // Which lowering points of value 180 the post-pass places by itself:
-  // compiles without the plan tell, one difference at a time. Each round
-  // takes the candidate that moves the first difference furthest on.
+  // The post-pass places most lowering points of value 180 itself; only
+  // those it does not are written as lowering records. The texts start with
+  // none; while they and the set disagree, each round compiles (without the
+  // plan) the candidates for the first difference and keeps the one that
+  // moves it furthest on.
   std::set<std::int64_t> records;
   const auto texts_with = [&](const std::set<std::int64_t>& cells) {
     TrainRecords with_records = train;
@@ -390,13 +393,22 @@ Decompiled decompile(const CompiledSet& set) {
       compile_texts(result.scenario_id, result.train_id, line_text, train_text, set.line_data.has_value());
   std::optional<LoweringDifference> difference = first_lowering_difference(set, compiled);
   const bool rounds = difference.has_value();
-  for (int round = 0; difference && round < kLoweringRounds; ++round) {
+  // Should the rounds run out, every point these texts lack is a record.
+  std::set<std::int64_t> lacking;
+  for (std::size_t index = 0; rounds && compiled.written && index < set.route.size(); ++index) {
+    if (lowering_point(set.route, index) && !lowering_point(compiled.model.route, index)) {
+      lacking.insert(static_cast<std::int64_t>(index));
+    }
+  }
+  int trials = 0;
+  while (difference && trials < kLoweringTrials) {
     std::optional<std::int64_t> best;
     std::optional<LoweringDifference> best_after;
     std::int64_t best_reach = difference->cell;  // a candidate must move the difference on
     for (const std::int64_t candidate : record_candidates(set, *difference, records)) {
       std::set<std::int64_t> trial = records;
       trial.insert(candidate);
+      if (++trials > kLoweringTrials) break;
       const std::optional<LoweringDifference> after = difference_with(texts_with(trial));
       const std::int64_t reach = after ? after->cell : INT64_MAX;
       if (reach > best_reach) {
@@ -413,6 +425,16 @@ Decompiled decompile(const CompiledSet& set) {
   if (rounds) {
     train_text = texts_with(records);
     compiled = compile_texts(result.scenario_id, result.train_id, line_text, train_text, set.line_data.has_value());
+    if (!same_set(set, compiled) && records != lacking) {
+      const std::string text = texts_with(lacking);
+      Compiled with_lacking =
+          compile_texts(result.scenario_id, result.train_id, line_text, text, set.line_data.has_value());
+      if (same_set(set, with_lacking)) {
+        records = lacking;
+        train_text = text;
+        compiled = std::move(with_lacking);
+      }
+    }
   }
   if (!same_set(set, compiled)) {
     // A set whose train reading stopped on an error has profiles that were

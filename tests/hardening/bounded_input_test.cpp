@@ -159,7 +159,32 @@ TEST(BoundedInput, CompiledFileThatIsNoModestFileIsRefused) {
     c.make(dir, c.name);
     expect_stopped(tool_in(dir, {"dump", c.name}), c.message);
     expect_stopped(tool_in(dir, {"plot", ".", "--scenario-id", "S", "--train-id", "T"}), c.message);
+    expect_stopped(tool_in(dir, {"decompile", ".", "--scenario-id", "S", "--train-id", "T", "-o", "texts"}),
+                   c.message);
+    EXPECT_FALSE(dir.exists("texts/S_linea.txt"));
   }
+}
+
+// The longest route with a lowering point of value 180 in every cell that
+// had no object: each may be a record or the post-pass's own, the most the
+// decompiler has to tell apart. It ends within the time limit all the same,
+// giving texts or refusing the set.
+TEST(BoundedInput, DecompileOfTheLongestRouteFullOfLoweringPointsEnds) {
+  TempDir dir;
+  dir.write("S_linea.txt", "[generale]\r\nlunghezza percorso,    1000000\r\n[pendenze]\r\npendenza,  0,   2\r\n[fine]\r\n");
+  dir.write("S_T-.txt", kTrain);
+  ASSERT_EQ(tool_in(dir, {"compile", "S_linea.txt", "S_T-.txt"}).exit_status, 0);
+  std::string route = dir.read("S_T.dat");
+  for (std::size_t cell = 2; cell < route.size() / compiler::kRouteCellBytes; ++cell) {
+    const std::size_t at = cell * compiler::kRouteCellBytes;
+    route[at] = static_cast<char>(compiler::kLoweringPoint);
+    route[at + 1] = static_cast<char>(180);
+  }
+  dir.write("S_T.dat", route);
+  const ProgramRun run = tool_in(dir, {"decompile", ".", "-o", "texts"});
+  EXPECT_FALSE(run.timed_out) << "still running after the time limit";
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_TRUE(run.exit_status == 0 || run.exit_status == 1) << run.standard_error;
 }
 
 // The decoders refuse more than the longest line gives before they
