@@ -240,20 +240,25 @@ def attack_half_close(tool, size):
     s = connect(server.port)
     s.sendall(("GET /api/scenario HTTP/1.1\r\nHost: %s\r\n\r\n" % server.host).encode())
     s.shutdown(socket.SHUT_WR)
+    start = time.monotonic()
     s.settimeout(5.0)
     data = b""
+    ended = None
     try:
         while True:
             chunk = s.recv(65536)
             if not chunk:
+                ended = time.monotonic() - start
                 break
             data += chunk
     except OSError:
         pass
     s.close()
     server.stop()
-    return report("half-closed client", data[:15].decode(errors="replace") or "no answer", "HTTP/1.1 200",
-                  data.startswith(b"HTTP/1.1 200"))
+    figure = data[:15].decode(errors="replace") or "no answer"
+    figure += (", closed after %.3f s" % ended) if ended is not None else ", still open after 5 s"
+    return report("half-closed client", figure, "200, closed within 1 s",
+                  data.startswith(b"HTTP/1.1 200") and ended is not None and ended <= 1.0)
 
 
 def attack_no_readers(tool, size):

@@ -2,6 +2,7 @@
 
 #include <microhttpd.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -44,6 +45,7 @@ struct LiveServer::EventStream {
   MHD_Connection* connection = nullptr;
   std::uint64_t seen_revision = 0;
   std::uint64_t seen_tick = 0;
+  bool page_gone = false;  // the page closed its side while the stream waited
   std::string message;
   std::size_t sent = 0;
 };
@@ -135,6 +137,7 @@ struct LiveServer::Callbacks {
     LiveServer& server = *stream.server;
     if (stream.sent == stream.message.size()) {
       std::lock_guard lock(server.mutex_);
+      if (stream.page_gone) return MHD_CONTENT_READER_END_WITH_ERROR;
       if (server.stopping_ || server.live_.stopped()) return MHD_CONTENT_READER_END_OF_STREAM;
       const std::uint64_t revision = server.live_.current().revision;
       if (revision > stream.seen_revision) {
@@ -209,7 +212,10 @@ std::unique_ptr<LiveServer> LiveServer::start_unthreaded(LiveScenario& live, int
 }
 
 bool LiveServer::start_daemon(int listen_socket, bool threaded) {
-  const unsigned flags = threaded ? MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME
+  // poll(), not epoll: over epoll's edge-triggered events this version of
+  // the library missed a client's end that came while a long answer was
+  // being sent, and held the connection until its idle timeout.
+  const unsigned flags = threaded ? MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_ALLOW_SUSPEND_RESUME
                                   : MHD_USE_NO_LISTEN_SOCKET | MHD_ALLOW_SUSPEND_RESUME;
   const auto connections = static_cast<unsigned>(limits_.connections);
   const auto memory = static_cast<std::size_t>(limits_.connection_memory);
@@ -252,6 +258,34 @@ void LiveServer::resume_all_locked() {
   suspended_.clear();
 }
 
+// A suspended stream's socket is out of the library's loop, so a page
+// closed meanwhile would hold its place until the next keep-alive comment
+// failed (two of them: the first write after the page's close still
+// succeeds). The sockets are looked at here instead, and a stream whose
+// page has closed its side is resumed to end.
+void LiveServer::end_streams_of_closed_pages_locked() {
+  if (suspended_.empty()) return;
+  std::vector<pollfd> sockets;
+  sockets.reserve(suspended_.size());
+  for (EventStream* stream : suspended_) {
+    const MHD_ConnectionInfo* info =
+        MHD_get_connection_info(stream->connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    sockets.push_back({info != nullptr ? info->connect_fd : -1, POLLRDHUP, 0});
+  }
+  if (::poll(sockets.data(), sockets.size(), 0) <= 0) return;
+  std::vector<EventStream*> waiting;
+  for (std::size_t i = 0; i < sockets.size(); ++i) {
+    EventStream* stream = suspended_[i];
+    if ((sockets[i].revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) {
+      stream->page_gone = true;
+      MHD_resume_connection(stream->connection);
+    } else {
+      waiting.push_back(stream);
+    }
+  }
+  suspended_ = std::move(waiting);
+}
+
 // Wakes the suspended streams at every new revision and at every
 // keep-alive tick. It waits in short slices so that stop() is heard soon
 // while the scenario goes on; once the scenario has stopped, it waits for
@@ -284,6 +318,7 @@ void LiveServer::announce() {
       wake = true;
     }
     if (wake) resume_all_locked();
+    else end_streams_of_closed_pages_locked();
   }
 }
 

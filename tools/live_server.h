@@ -3,7 +3,7 @@
 // and the event stream that tells open pages of each revision.
 //
 // One thread serves every connection from an event loop (libmicrohttpd
-// over epoll): a slow or idle client holds a socket and a little memory,
+// over poll): a slow or idle client holds a socket and a little memory,
 // never a thread, so open pages and slow clients cannot lock out other
 // requests. An event stream with nothing to say is suspended, taken out of
 // the loop, until a new revision or its keep-alive comment is due.
@@ -95,6 +95,7 @@ class LiveServer {
   bool start_daemon(int listen_socket, bool threaded);
   void announce();  // the announcer thread
   void resume_all_locked();
+  void end_streams_of_closed_pages_locked();
 
   // The library's callbacks, defined with the library's types beside them.
   struct Callbacks;

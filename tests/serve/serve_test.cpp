@@ -382,8 +382,8 @@ TEST_F(Serve, TwoHundredTabsAllHearEachSave) {
 }
 
 // Past 512 open streams a page is told to try again later (503) instead of
-// taking a connection; a closed stream frees its place once the server
-// notices it, at its next keep-alive comment at the latest.
+// taking a connection; a closed page frees its place within a second,
+// well before the stream's next keep-alive comment.
 TEST_F(Serve, EventStreamsPastTheCapAreToldToTryAgainLater) {
   const auto open_stream = [&] {
     const int fd = send_to_new_connection(server_->port(), events_request(*server_));
@@ -409,7 +409,7 @@ TEST_F(Serve, EventStreamsPastTheCapAreToldToTryAgainLater) {
   EXPECT_EQ(server_->get("/api/scenario").status, 200);
   ::close(open.back());
   open.pop_back();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   std::string head;
   while (std::chrono::steady_clock::now() < deadline) {
     auto [fd, got] = open_stream();
@@ -441,7 +441,8 @@ TEST_F(Serve, RangesAreIgnoredAndTheAnswerIsWhole) {
 
 // Requests on one connection are answered in turn, the connection kept
 // open between them; a client that ends its side once its requests are
-// sent (as `nc -N` does) still gets every answer.
+// sent (as `nc -N` does) still gets every answer, and then the server
+// ends the connection (`nc -N` waits for that to exit).
 TEST_F(Serve, RequestsOnOneConnectionAreAllAnswered) {
   const std::string get = "GET /api/scenario HTTP/1.1\r\nHost: " + server_->host() + "\r\n\r\n";
   const std::string missing = "GET /nothing HTTP/1.1\r\nHost: " + server_->host() + "\r\n\r\n";
@@ -460,9 +461,12 @@ TEST_F(Serve, RequestsOnOneConnectionAreAllAnswered) {
     const int fd = send_to_new_connection(server_->port(), c.requests);
     ASSERT_GE(fd, 0);
     ::shutdown(fd, SHUT_WR);
+    const auto sent = std::chrono::steady_clock::now();
     const std::string replies =
         serve_test::read_until(fd, std::chrono::seconds(5), [](const std::string&) { return false; });
     ::close(fd);
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(2))
+        << "the server ends the connection once its answers are sent";
     std::vector<std::string> statuses;
     for (auto at = replies.find("HTTP/1.1 "); at != std::string::npos; at = replies.find("HTTP/1.1 ", at + 1)) {
       statuses.push_back(replies.substr(at + 9, 3));
