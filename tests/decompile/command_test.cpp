@@ -53,6 +53,11 @@ TEST(DecompileCommand, AFolderComesBackAsTextsThatCompileToTheSameFiles) {
     EXPECT_EQ(dir.read(std::string("again/") + name), dir.read(std::string("compiled/") + name)) << name;
   }
 
+  // They are in the layout fmt gives already.
+  const ProgramRun formatted = tool({"fmt", "--check", dir.file("texts/Alvera_Monteluce_linea.txt"),
+                                     dir.file("texts/Alvera_Monteluce_2734-2-.txt")});
+  EXPECT_EQ(formatted.exit_status, 0) << formatted.standard_output << formatted.standard_error;
+
   // The texts start with the comment header of the new command's template.
   ASSERT_EQ(tool({"new", "Nuova", "-o", dir.file("new")}).exit_status, 0);
   const std::string line = dir.read("texts/Alvera_Monteluce_linea.txt");
