@@ -106,10 +106,8 @@ std::optional<InputPaths> input_paths(const DecompileOptions& options, std::ostr
     std::string* slot = nullptr;
     if (file && file->kind == naming::CompiledFile::kRoute) slot = &paths.route;
     if (file && file->kind == naming::CompiledFile::kScenario) slot = &paths.scenario;
-    if (file && file->kind == naming::CompiledFile::kLineData && !paths.line_data) {
-      paths.line_data = input;
-      continue;
-    }
+    std::string line_data;
+    if (file && file->kind == naming::CompiledFile::kLineData) slot = paths.line_data ? &*paths.line_data : &line_data;
     if (!slot || !slot->empty()) {
       err << kCommand << ": " << compiler::terminal_path(input)
           << (slot ? ": a second file of the same kind\n"
@@ -117,6 +115,7 @@ std::optional<InputPaths> input_paths(const DecompileOptions& options, std::ostr
       return std::nullopt;
     }
     *slot = input;
+    if (slot == &line_data) paths.line_data = input;
   }
   if (paths.route.empty() || paths.scenario.empty()) {
     err << kCommand << ": give a folder, or the route file (S_T.dat) and the scenario file (S_T.sim), with the "
@@ -202,8 +201,7 @@ Command decompile_command() {
             auto options = std::make_shared<DecompileOptions>();
             command.add_option("INPUT", options->inputs,
                                "Folder of the compiled scenario, or its files: S_T.dat, S_T.sim and S_linea.dat")
-                ->required()
-                ->expected(1, 3);
+                ->required();
             command.add_option("--scenario-id", options->scenario_id, "Scenario identifier S (with a folder)");
             command.add_option("--train-id", options->train_id, "Train identifier T (with a folder)");
             command.add_option("-o,--output", options->output_folder, "Folder to write S_linea.txt and S_T-.txt into")

@@ -147,6 +147,9 @@ TEST(DecompileCommand, UsageAndMissingFiles) {
        "give --scenario-id and --train-id together"},
       {{"decompile", dir.file("compiled/Alvera_Monteluce_2734-2.sim")}, 64, "give a folder, or the route file"},
       {{"decompile", dir.file("compiled/notes.txt")}, 64, "not a folder nor a compiled file name"},
+      {{"decompile", dir.file("compiled/Alvera_Monteluce_2734-2.dat"), dir.file("compiled/Alvera_Monteluce_2734-2.sim"),
+        dir.file("compiled/Alvera_Monteluce_linea.dat"), dir.file("compiled/Alvera_Monteluce_linea.dat")},
+       64, "Alvera_Monteluce_linea.dat: a second file of the same kind"},
       {{"decompile", dir.file("sources")}, 2, "no scenario file (S_T.sim) in this folder"},
       {{"decompile", dir.file("compiled"), "--scenario-id", "Altra", "--train-id", "1"}, 2, "no such file"},
   };
