@@ -1,11 +1,12 @@
 #pragma once
 // Little-endian packing of the fixed-width numbers in the binary files, and a
 // bounds-checked reader that takes them back out. Writers append bytes to a
-// std::string; nothing here depends on the host's byte order or struct layout.
+// std::string; the results never depend on the host's byte order or struct layout.
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -65,11 +66,11 @@ class ByteReader {
   bool at_end() const { return position_ == bytes_.size(); }
   bool failed() const { return failed_; }
 
-  std::uint8_t u8() { return static_cast<std::uint8_t>(take(1)); }
-  std::uint16_t u16() { return static_cast<std::uint16_t>(take(2)); }
-  std::int16_t i16() { return static_cast<std::int16_t>(take(2)); }
-  std::int32_t i32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(take(4))); }
-  double f64() { return std::bit_cast<double>(take(8)); }
+  std::uint8_t u8() { return static_cast<std::uint8_t>(take<1>()); }
+  std::uint16_t u16() { return static_cast<std::uint16_t>(take<2>()); }
+  std::int16_t i16() { return static_cast<std::int16_t>(take<2>()); }
+  std::int32_t i32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(take<4>())); }
+  double f64() { return std::bit_cast<double>(take<8>()); }
 
   // The next count bytes as they stand; empty and failed() when fewer remain.
   std::string_view bytes(std::size_t count) {
@@ -83,14 +84,21 @@ class ByteReader {
   }
 
  private:
-  std::uint64_t take(std::size_t count) {
+  // On a little-endian host the bytes are the value as they stand: one
+  // copy instead of a shift per byte (the 20 MB plan of the longest line
+  // decodes several times faster).
+  template <std::size_t count>
+  std::uint64_t take() {
     if (failed_ || count > remaining()) {
       failed_ = true;
       return 0;
     }
+    const char* at = bytes_.data() + position_;
     std::uint64_t value = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      value |= std::uint64_t{static_cast<unsigned char>(bytes_[position_ + i])} << (8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&value, at, count);
+    } else {
+      for (std::size_t i = 0; i < count; ++i) value |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
     }
     position_ += count;
     return value;
