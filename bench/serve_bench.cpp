@@ -29,7 +29,12 @@ void BM_SaveToServedRevision(benchmark::State& state, ScenarioKind kind) {
   platform::replace_file(line, scenario.line_text());
   platform::replace_file(train, scenario.train_text());
 
-  tools::LiveScenario live({line, train, "S", "T", false});
+  tools::LiveCompileRequest request;
+  request.line_path = line;
+  request.train_path = train;
+  request.scenario_id = "S";
+  request.train_id = "T";
+  tools::LiveScenario live(request);
   platform::FileWatcher watcher({line, train});
   if (!watcher.error().empty()) {
     state.SkipWithError(watcher.error().c_str());
@@ -64,8 +69,13 @@ void BM_SaveToServedRevision(benchmark::State& state, ScenarioKind kind) {
 void BM_CompileLive(benchmark::State& state, ScenarioKind kind) {
   const ScenarioCase& scenario = ScenarioCase::get(kind);
   const compiler::DescriptionFiles& files = scenario.files();
+  tools::LiveCompileRequest request;
+  request.line_path = files.line_path;
+  request.train_path = files.train_path;
+  request.scenario_id = "S";
+  request.train_id = "T";
   for (auto _ : state) {
-    tools::LiveCompile compiled = tools::compile_live({files.line_path, files.train_path, "S", "T", false});
+    tools::LiveCompile compiled = tools::compile_live(request);
     benchmark::DoNotOptimize(compiled.model.get());
   }
 }

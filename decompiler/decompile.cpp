@@ -436,22 +436,25 @@ Decompiled decompile(const CompiledSet& set) {
       }
     }
   }
-  if (!same_set(set, compiled)) {
+  // The first place where the texts and the set differ, found once: the
+  // compare runs over every cell, entry and metre (two million elements of
+  // the longest line's plan).
+  Refusals differences(set.route_name, set.scenario_name, set.line_data_name);
+  refuse_difference(set, compiled, differences);
+  if (differences.any()) {
     // A set whose train reading stopped on an error has profiles that were
     // never run on to the route's end: texts whose reading stops at the same
     // record need each profile to end with a record of its own.
     end_profiles(train, unstamped);
     const std::string ended = texts_with(records);
-    Compiled again =
-        compile_texts(result.scenario_id, result.train_id, line_text, ended, set.line_data.has_value());
-    if (same_set(set, again)) {
+    if (same_set(set, compile_texts(result.scenario_id, result.train_id, line_text, ended,
+                                    set.line_data.has_value()))) {
       train_text = ended;
-      compiled = std::move(again);
+      differences.take();  // the ended texts give the set
     }
   }
-  refuse_difference(set, compiled, refusals);
-  if (refusals.any()) {
-    result.diagnostics = refusals.take();
+  if (differences.any()) {
+    result.diagnostics = differences.take();
     return result;
   }
   result.line_text = line_text;

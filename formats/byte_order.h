@@ -54,6 +54,21 @@ inline char* store_u64(char* out, std::uint64_t value) {
 
 inline char* store_f64(char* out, double value) { return store_u64(out, std::bit_cast<std::uint64_t>(value)); }
 
+// The count-byte little-endian number at `at`, for a reader that has
+// checked the bytes are there. On a little-endian host the bytes are the
+// value as they stand: one copy instead of a shift per byte (the 20 MB plan
+// of the longest line decodes several times faster).
+template <std::size_t count>
+std::uint64_t load_le(const char* at) {
+  std::uint64_t value = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&value, at, count);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) value |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
+  }
+  return value;
+}
+
 // Reads numbers from the front of a byte string. A read that would run past
 // the end yields 0, consumes nothing and sets failed(); once failed, every
 // later read fails too, so a decoder can check once after a whole record.
@@ -84,22 +99,13 @@ class ByteReader {
   }
 
  private:
-  // On a little-endian host the bytes are the value as they stand: one
-  // copy instead of a shift per byte (the 20 MB plan of the longest line
-  // decodes several times faster).
   template <std::size_t count>
   std::uint64_t take() {
     if (failed_ || count > remaining()) {
       failed_ = true;
       return 0;
     }
-    const char* at = bytes_.data() + position_;
-    std::uint64_t value = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(&value, at, count);
-    } else {
-      for (std::size_t i = 0; i < count; ++i) value |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
-    }
+    const std::uint64_t value = load_le<count>(bytes_.data() + position_);
     position_ += count;
     return value;
   }

@@ -1,6 +1,8 @@
 #include "formats/line_data_file.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace compiler {
 namespace {
@@ -117,26 +119,24 @@ Decoded<LineData> decode_line_data_file(std::string_view bytes) {
   }
   // First pass: check every tag and value, and count the elements.
   std::size_t count = 0;
-  {
-    ByteReader reader(bytes);
-    while (!reader.at_end()) {
-      const std::size_t start = reader.position();
-      const std::uint16_t tag = reader.u16();
-      const int size = value_bytes(tag);
-      if (!reader.failed() && size < 0) {
-        result.error = "line data file has unknown tag " + std::to_string(tag) + " at byte " + std::to_string(start);
-        return result;
-      }
-      reader.bytes(static_cast<std::size_t>(std::max(size, 0)));
-      if (reader.failed()) {
-        result.error = "line data file ends inside the element at byte " + std::to_string(start);
-        return result;
-      }
-      if (++count > 2 * kMaxColumnElements) {
-        result.error = "line data file holds more than the " + std::to_string(2 * kMaxColumnElements) +
-                       " elements of the longest line";
-        return result;
-      }
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t start = at;
+    const std::size_t left = bytes.size() - at;
+    const std::uint16_t tag = left < 2 ? 0 : static_cast<std::uint16_t>(load_le<2>(bytes.data() + at));
+    const int size = value_bytes(tag);
+    if (left >= 2 && size < 0) {
+      result.error = "line data file has unknown tag " + std::to_string(tag) + " at byte " + std::to_string(start);
+      return result;
+    }
+    if (left < 2 + static_cast<std::size_t>(std::max(size, 0))) {
+      result.error = "line data file ends inside the element at byte " + std::to_string(start);
+      return result;
+    }
+    at += 2 + static_cast<std::size_t>(size);
+    if (++count > 2 * kMaxColumnElements) {
+      result.error = "line data file holds more than the " + std::to_string(2 * kMaxColumnElements) +
+                     " elements of the longest line";
+      return result;
     }
   }
   if (count == 0) {
@@ -147,15 +147,22 @@ Decoded<LineData> decode_line_data_file(std::string_view bytes) {
     result.error = "line data file holds " + std::to_string(count) + " elements, which do not split into two columns";
     return result;
   }
-  // Second pass: the values, x column first.
-  ByteReader reader(bytes);
-  result.value.x.resize(count / 2);
-  result.value.y.resize(count / 2);
+  // Second pass: the values, x column first. The first pass has checked
+  // every tag and that each value is whole, so the bytes are read as they
+  // stand, without a bounds check per number.
+  const char* at = bytes.data();
   for (std::vector<PlanElement>* column : {&result.value.x, &result.value.y}) {
+    column->resize(count / 2);
     for (PlanElement& element : *column) {
-      element.tag = static_cast<PlanTag>(reader.u16());
-      if (element.tag == PlanTag::kInt16) element.value = reader.i16();
-      if (element.tag == PlanTag::kDouble) element.value = reader.f64();
+      element.tag = static_cast<PlanTag>(load_le<2>(at));
+      at += 2;
+      if (element.tag == PlanTag::kInt16) {
+        element.value = static_cast<std::int16_t>(static_cast<std::uint16_t>(load_le<2>(at)));
+        at += 2;
+      } else if (element.tag == PlanTag::kDouble) {
+        element.value = std::bit_cast<double>(load_le<8>(at));
+        at += 8;
+      }
     }
   }
   return result;

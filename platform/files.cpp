@@ -217,21 +217,29 @@ std::optional<std::string> read_file(const std::string& path, std::uint64_t limi
 
   std::string content;
   try {
-    content.reserve(static_cast<std::size_t>(size));
-    char block[65536];
+    // Read straight into the string, sized as fstat said; past that (a file
+    // that grew since) on through a small block, the limit holding all the
+    // same. One copy instead of two for the 20 MB line data file.
+    content.resize(static_cast<std::size_t>(size));
+    char block[4096];
+    std::size_t filled = 0;
     for (;;) {
-      ssize_t got = ::read(fd.get(), block, sizeof block);
+      const bool in_place = filled < content.size();
+      char* into = in_place ? content.data() + filled : block;
+      const std::size_t room = in_place ? content.size() - filled : sizeof block;
+      const ssize_t got = ::read(fd.get(), into, room);
       if (got < 0) {
         if (errno == EINTR) continue;
         throw FileError(path, errno_text(errno));
       }
       if (got == 0) break;
-      // The file may have grown since fstat; the limit holds all the same.
-      if (content.size() + static_cast<std::size_t>(got) > limit) {
-        throw FileError(path, too_large(content.size() + static_cast<std::size_t>(got), limit));
+      if (filled + static_cast<std::size_t>(got) > limit) {
+        throw FileError(path, too_large(filled + static_cast<std::size_t>(got), limit));
       }
-      content.append(block, static_cast<std::size_t>(got));
+      if (!in_place) content.append(block, static_cast<std::size_t>(got));
+      filled += static_cast<std::size_t>(got);
     }
+    content.resize(filled);  // a file that shrank since fstat
   } catch (const std::bad_alloc&) {
     throw FileError(path, "not enough memory to read its " + std::to_string(size) + " bytes");
   }

@@ -108,6 +108,27 @@ TEST(ReadFile, LimitIsCheckedBeforeReadingAndNamesBothSizes) {
 }
 
 // The three files of a set, each with its own old content.
+
+// The content is read where its stated size puts it, and beyond that size
+// too: a file larger than any read block comes back whole, and a file whose
+// size says 0 (as /proc's do) is read on to its end under the same limit.
+TEST(ReadFile, ContentBeyondTheStatedSizeIsReadAndLimited) {
+  TempDir dir;
+  std::string large;
+  for (int i = 0; i < 200000; ++i) large.push_back(static_cast<char>(i % 251));
+  dir.write("large.dat", large);
+  EXPECT_EQ(platform::read_file(dir.file("large.dat")).value(), large);
+
+  const std::string status = platform::read_file("/proc/self/status").value();
+  EXPECT_TRUE(status.starts_with("Name:")) << status;
+  EXPECT_GT(status.size(), 100u);
+  try {
+    platform::read_file("/proc/self/status", 10);
+    FAIL() << "content past the limit must be refused even when the stated size is 0";
+  } catch (const platform::FileError& error) {
+    EXPECT_TRUE(error.reason().ends_with("more than the limit of 10 bytes")) << error.reason();
+  }
+}
 const char* const kSet[] = {"one.dat", "two.sim", "three.dat"};
 
 void write_new_set(platform::OutputSet& set, const TempDir& dir) {
