@@ -3,10 +3,13 @@
 #include <microhttpd.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/select.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "tools/viewer_page.h"
@@ -212,24 +215,87 @@ std::unique_ptr<LiveServer> LiveServer::start_unthreaded(LiveScenario& live, int
 }
 
 bool LiveServer::start_daemon(int listen_socket, bool threaded) {
-  // poll(), not epoll: over epoll's edge-triggered events this version of
-  // the library missed a client's end that came while a long answer was
-  // being sent, and held the connection until its idle timeout.
-  const unsigned flags = threaded ? MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_ALLOW_SUSPEND_RESUME
-                                  : MHD_USE_NO_LISTEN_SOCKET | MHD_ALLOW_SUSPEND_RESUME;
+  // The library runs without a thread of its own: the server thread turns
+  // it (serve_loop). With its own thread, a request that the library
+  // answers with an error itself (headers over the limit, a malformed
+  // request line) while the daemon was being stopped made it build the
+  // headers of an answer it had not kept, and crash. Turned from outside,
+  // the library does no work once the loop has ended and the daemon is
+  // stopped.
+  const unsigned flags = threaded ? MHD_ALLOW_SUSPEND_RESUME : MHD_USE_NO_LISTEN_SOCKET | MHD_ALLOW_SUSPEND_RESUME;
   const auto connections = static_cast<unsigned>(limits_.connections);
   const auto memory = static_cast<std::size_t>(limits_.connection_memory);
   if (threaded) {
+    wake_fd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wake_fd_ < 0) return false;
     daemon_ = MHD_start_daemon(flags, 0, nullptr, nullptr, &Callbacks::on_request, this, MHD_OPTION_LISTEN_SOCKET,
                                listen_socket, MHD_OPTION_CONNECTION_LIMIT, connections,
                                MHD_OPTION_CONNECTION_TIMEOUT, limits_.idle_seconds,
                                MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory, MHD_OPTION_END);
+    if (daemon_ != nullptr) loop_ = std::thread([this] { serve_loop(); });
   } else {
     daemon_ = MHD_start_daemon(flags, 0, nullptr, nullptr, &Callbacks::on_request, this,
                                MHD_OPTION_CONNECTION_LIMIT, connections, MHD_OPTION_CONNECTION_TIMEOUT,
                                limits_.idle_seconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory, MHD_OPTION_END);
   }
   return daemon_ != nullptr;
+}
+
+// The library says which sockets it waits on as select() sets; they are
+// waited on with poll(), beside the wake descriptor, and what poll() saw is
+// handed back as sets. poll(), not epoll: over epoll's edge-triggered
+// events this version of the library missed a client's end that came while
+// a long answer was being sent, and held the connection until its idle
+// timeout.
+void LiveServer::serve_loop() {
+  // The longest wait when nothing happens; the library's own timeouts
+  // (an idle connection's) shorten it.
+  constexpr std::uint64_t kLongestWaitMs = 1000;
+  std::vector<pollfd> waits;
+  while (!loop_ending_.load()) {
+    fd_set read_set, write_set, except_set;
+    FD_ZERO(&read_set);
+    FD_ZERO(&write_set);
+    FD_ZERO(&except_set);
+    MHD_socket highest = -1;
+    if (MHD_get_fdset(daemon_, &read_set, &write_set, &except_set, &highest) != MHD_YES) highest = -1;
+    MHD_UNSIGNED_LONG_LONG timeout = kLongestWaitMs;
+    if (MHD_get_timeout(daemon_, &timeout) != MHD_YES || timeout > kLongestWaitMs) timeout = kLongestWaitMs;
+    waits.clear();
+    waits.push_back({wake_fd_, POLLIN, 0});
+    for (int fd = 0; fd <= highest; ++fd) {
+      short events = 0;
+      if (FD_ISSET(fd, &read_set)) events |= POLLIN;
+      if (FD_ISSET(fd, &write_set)) events |= POLLOUT;
+      if (events != 0 || FD_ISSET(fd, &except_set)) waits.push_back({fd, events, 0});
+    }
+    if (::poll(waits.data(), waits.size(), static_cast<int>(timeout)) < 0) {
+      // Nothing seen; a poll that fails for want of memory is tried again
+      // a little later rather than at once.
+      for (pollfd& wait : waits) wait.revents = 0;
+      if (errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::uint64_t wakes = 0;
+    if ((waits[0].revents & POLLIN) != 0 && ::read(wake_fd_, &wakes, sizeof wakes) < 0) wakes = 0;
+    FD_ZERO(&read_set);
+    FD_ZERO(&write_set);
+    FD_ZERO(&except_set);
+    for (std::size_t i = 1; i < waits.size(); ++i) {
+      const short seen = waits[i].revents;
+      // An error or hang-up is read or written into, so that the library
+      // finds the end itself.
+      if ((seen & (POLLIN | POLLHUP | POLLERR)) != 0) FD_SET(waits[i].fd, &read_set);
+      if ((seen & (POLLOUT | POLLHUP | POLLERR)) != 0) FD_SET(waits[i].fd, &write_set);
+    }
+    MHD_run_from_select(daemon_, &read_set, &write_set, &except_set);
+  }
+}
+
+void LiveServer::wake_loop() {
+  if (wake_fd_ < 0) return;
+  const std::uint64_t one = 1;
+  // A failed write means the counter is already set: the loop wakes anyway.
+  [[maybe_unused]] const auto written = ::write(wake_fd_, &one, sizeof one);
 }
 
 LiveServer::~LiveServer() { stop(); }
@@ -255,6 +321,7 @@ std::size_t LiveServer::open_streams() const {
 
 void LiveServer::resume_all_locked() {
   for (EventStream* stream : suspended_) MHD_resume_connection(stream->connection);
+  if (!suspended_.empty()) wake_loop();
   suspended_.clear();
 }
 
@@ -283,6 +350,7 @@ void LiveServer::end_streams_of_closed_pages_locked() {
       waiting.push_back(stream);
     }
   }
+  if (waiting.size() != suspended_.size()) wake_loop();
   suspended_ = std::move(waiting);
 }
 
@@ -332,9 +400,18 @@ void LiveServer::stop() {
   }
   stopped_.notify_all();
   if (announcer_.joinable()) announcer_.join();
+  // The loop ends before the daemon is stopped, so that the library closes
+  // the connections with no request being worked on.
+  loop_ending_.store(true);
+  wake_loop();
+  if (loop_.joinable()) loop_.join();
   if (daemon_) {
     MHD_stop_daemon(daemon_);
     daemon_ = nullptr;
+  }
+  if (wake_fd_ >= 0) {
+    ::close(wake_fd_);
+    wake_fd_ = -1;
   }
 }
 

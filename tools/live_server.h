@@ -2,12 +2,14 @@
 // The HTTP side of `scenario_tool serve`: the page, the compiled scenario
 // and the event stream that tells open pages of each revision.
 //
-// One thread serves every connection from an event loop (libmicrohttpd
-// over poll): a slow or idle client holds a socket and a little memory,
-// never a thread, so open pages and slow clients cannot lock out other
-// requests. An event stream with nothing to say is suspended, taken out of
-// the loop, until a new revision or its keep-alive comment is due.
+// One thread serves every connection from an event loop (libmicrohttpd,
+// turned by a poll() loop of our own): a slow or idle client holds a socket
+// and a little memory, never a thread, so open pages and slow clients
+// cannot lock out other requests. An event stream with nothing to say is
+// suspended, taken out of the loop, until a new revision or its keep-alive
+// comment is due.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -48,8 +50,10 @@ struct LiveRoute {
 LiveRoute route_live_request(const LiveRequest& request, int port);
 
 struct LiveServerLimits {
-  // Connections at once, streams included; past it new ones are closed at once.
-  std::size_t connections = 1024;
+  // Connections at once, streams included; past it new ones are closed at
+  // once. The library hands the loop its sockets as select() sets, which
+  // hold descriptors below 1024: the limit leaves room for the server's own.
+  std::size_t connections = 1000;
   // Event streams at once; past it a stream is told 503, try again later.
   std::size_t streams = 512;
   // An idle event stream gets a comment this often, so that a closed page
@@ -84,7 +88,7 @@ class LiveServer {
   void run_once();
 
   // Ends every event stream and closes every connection; returns once the
-  // server thread has ended.
+  // server's threads have ended.
   void stop();
 
   std::size_t open_streams() const;
@@ -94,6 +98,8 @@ class LiveServer {
   LiveServer(LiveScenario& live, int port, const LiveServerLimits& limits);
   bool start_daemon(int listen_socket, bool threaded);
   void announce();  // the announcer thread
+  void serve_loop();  // the server thread: every connection's work
+  void wake_loop();   // ends the loop's wait, for a resumed stream or the stop
   void resume_all_locked();
   void end_streams_of_closed_pages_locked();
 
@@ -106,6 +112,9 @@ class LiveServer {
   const LiveServerLimits limits_;
   MHD_Daemon* daemon_ = nullptr;
   std::thread announcer_;
+  std::thread loop_;
+  int wake_fd_ = -1;  // an eventfd the loop waits on beside the sockets
+  std::atomic<bool> loop_ending_{false};
 
   mutable std::mutex mutex_;
   std::condition_variable stopped_;

@@ -35,7 +35,7 @@ constexpr int kPort = 8080;
 tools::LiveScenario& scenario() {
   static tools::LiveScenario* live = [] {
     auto* made = new tools::LiveScenario({"/nonexistent/Fuzz_linea.txt", "/nonexistent/Fuzz_T-.txt", "Fuzz", "T", true,
-                                          "/nonexistent/Fuzz_linea.txt", "/nonexistent/Fuzz_T-.txt"});
+                                          "/nonexistent/Fuzz_linea.txt", "/nonexistent/Fuzz_T-.txt", ""});
     made->recompile();
     return made;
   }();

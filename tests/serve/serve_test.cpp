@@ -590,6 +590,34 @@ TEST(ServeHostile, StopSignalsEndItCleanly) {
   }
 }
 
+// Requests that the HTTP library refuses by itself (headers over the limit)
+// still being worked on as the server stops: it ends cleanly all the same.
+// When the library ran the loop on a thread of its own, it built the answer
+// to such a request after the stop had begun and crashed on it. The window
+// is narrow: the requests come a little apart, so that the server is still
+// at them when the signal comes, and the stop is tried twenty times.
+TEST(ServeHostile, AStopAmidRequestsTheLibraryRefusesIsClean) {
+  TempDir folder;
+  ASSERT_EQ(testing_support::run_program(SCENARIO_TOOL_EXE, {"sources", "."}, folder.path()).exit_status, 0);
+  for (int round = 0; round < 20; ++round) {
+    ServerProcess server({"serve", kLine, kTrain}, folder.path());
+    ASSERT_GT(server.port(), 0);
+    const std::string request =
+        "GET / HTTP/1.1\r\nHost: " + server.host() + "\r\nX-Big: " + std::string(100000, 'a');
+    std::vector<int> held;
+    for (int i = 0; i < 300; ++i) {
+      const int fd = serve_test::connect_to(server.port());
+      if (fd < 0) break;
+      ::usleep(200);
+      // As much as the socket takes at once; the rest is never sent.
+      [[maybe_unused]] const ssize_t sent = ::send(fd, request.data(), request.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+      held.push_back(fd);
+    }
+    EXPECT_EQ(server.stop(SIGTERM), 0) << "round " << round;
+    for (const int fd : held) ::close(fd);
+  }
+}
+
 // With standard output where nobody reads it, the address stands on
 // standard error too.
 TEST(ServeHostile, TheAddressStandsOnStandardErrorWhenOutputIsNoTerminal) {
