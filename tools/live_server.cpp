@@ -275,8 +275,11 @@ void LiveServer::serve_loop() {
       for (pollfd& wait : waits) wait.revents = 0;
       if (errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    std::uint64_t wakes = 0;
-    if ((waits[0].revents & POLLIN) != 0 && ::read(wake_fd_, &wakes, sizeof wakes) < 0) wakes = 0;
+    if ((waits[0].revents & POLLIN) != 0) {
+      // The wakes are counted; reading the count clears it.
+      std::uint64_t wakes = 0;
+      [[maybe_unused]] const auto read = ::read(wake_fd_, &wakes, sizeof wakes);
+    }
     FD_ZERO(&read_set);
     FD_ZERO(&write_set);
     FD_ZERO(&except_set);
