@@ -202,6 +202,21 @@ bool file_exists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+ExistingFile existing_file(const std::string& path, std::string_view bytes) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return ExistingFile::kAbsent;
+    throw FileError(path, errno_text(errno));
+  }
+  if (!S_ISREG(info.st_mode)) throw FileError(path, kind_of_non_regular(info.st_mode));
+  // Another size is another content; only a file of the same size is read.
+  if (static_cast<std::uint64_t>(info.st_size) != bytes.size()) return ExistingFile::kDifferent;
+  // The limit leaves room for a file that grows meanwhile: it then differs.
+  const std::optional<std::string> held = read_file(path, bytes.size() + kMaxInputBytes);
+  if (!held) return ExistingFile::kAbsent;
+  return *held == bytes ? ExistingFile::kSame : ExistingFile::kDifferent;
+}
+
 std::optional<std::string> read_file(const std::string& path, std::uint64_t limit) {
   // Without O_NONBLOCK, opening a FIFO waits for a writer for ever.
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));

@@ -46,6 +46,14 @@ std::string join_path(const std::string& folder, const std::string& name);
 
 bool file_exists(const std::string& path);
 
+// How the file at path stands against the bytes a writer would put there:
+// not there, holding exactly those bytes, or holding others. A symbolic link
+// is judged by the file it leads to; one that leads nowhere is not there.
+// Throws FileError when something other than a regular file stands there
+// (a folder) or the file cannot be read.
+enum class ExistingFile { kAbsent, kSame, kDifferent };
+ExistingFile existing_file(const std::string& path, std::string_view bytes);
+
 // The largest input file read by default: far more than any real
 // description (a 1,000,000 m line with dense records is a few MB).
 inline constexpr std::uint64_t kMaxInputBytes = 64ull * 1024 * 1024;

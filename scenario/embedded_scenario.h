@@ -4,12 +4,24 @@
 // through write_texts.
 
 #include <string>
+#include <vector>
 
 namespace scenario {
 
 // The identifiers of the embedded scenario.
 inline constexpr const char* kScenarioId = "Alvera_Monteluce";
 inline constexpr const char* kTrainId = "2734-2";
+
+// One text file: its name (no folder) and its bytes.
+struct NamedText {
+  std::string name;
+  std::string bytes;
+};
+
+// The five texts under the given identifiers, in the program's order: the
+// line description, the train description, the notes, the slowdown order
+// and the timetable sheet.
+std::vector<NamedText> embedded_texts(const std::string& scenario_id, const std::string& train_id);
 
 // Writes the five texts into folder under the given identifiers, in the
 // program's order: the line description, the train description, the notes,

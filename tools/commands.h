@@ -16,10 +16,14 @@ inline constexpr int kExitClean = 0;
 inline constexpr int kExitRecorded = 1;  // compiled and written, an error kind recorded
 inline constexpr int kExitStopped = 2;   // stopped without output
 inline constexpr int kExitUsage = 64;
+// A file an author may have edited stands where the command would write, with
+// other bytes; nothing written (EX_CANTCREAT).
+inline constexpr int kExitCantCreate = 73;
 inline constexpr int kExitUnavailable = 69;  // serve: the port cannot be listened on
 
-// Writes the five embedded texts into folder, as the program writes them.
-int run_sources(const std::string& folder, std::ostream& out, std::ostream& err);
+// Writes the five embedded texts into folder, as the program writes them;
+// a file there that holds other bytes is replaced only with force.
+int run_sources(const std::string& folder, bool force, std::ostream& out, std::ostream& err);
 
 struct CompileOptions {
   std::string line_path;
@@ -76,20 +80,24 @@ struct NewOptions {
   std::string name;  // the scenario identifier S, UTF-8 as typed
   std::string folder = ".";
   std::string train_id = "1";
+  bool force = false;  // replace files that hold other bytes
 };
 
 // Writes a small pair of description files, S_linea.txt and S_T-.txt, that
-// compiles cleanly; never replaces a file that is there.
+// compiles cleanly; a file there that holds other bytes is replaced only
+// with force.
 int run_new(const NewOptions& options, std::ostream& out, std::ostream& err);
 
 // Writes the Vim syntax files and the VS Code extension (TextMate grammars,
-// problem matcher) into folder.
-int run_editors(const std::string& folder, std::ostream& out, std::ostream& err);
+// problem matcher) into folder; a file there that holds other bytes is
+// replaced only with force.
+int run_editors(const std::string& folder, bool force, std::ostream& out, std::ostream& err);
 
 struct FormatsOptions {
   bool man = false;                   // the manual page instead of Markdown
   std::optional<std::string> output;  // default: standard output
   std::string version;                // named in the manual page's footer
+  bool force = false;                 // replace an output file that holds other bytes
 };
 
 // The reference of the description files (docs/description-files.md, or

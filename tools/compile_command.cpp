@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -27,6 +28,28 @@ std::optional<std::string> settle_identifier(const std::optional<std::string>& t
   return typed_identifier(typed ? *typed : *from_name, "scenario_tool compile", option, err);
 }
 
+// The last line of a compile that recorded an error kind: the files are
+// written all the same, so it says that they are incomplete and from where,
+// rather than "compiled".
+std::string incomplete_set_summary(const compiler::CompileReport& report, const std::string& folder) {
+  const compiler::Diagnostic& error = *report.recorded;
+  std::vector<std::string> gaps;
+  for (const auto& [file, line] : report.stopped) {
+    gaps.push_back(line > 0 ? "the reading of " + file + " stopped at line " + std::to_string(line) +
+                                  ": nothing after it is in the files"
+                            : file + " was not read: nothing of it is in the files");
+  }
+  if (gaps.empty()) {
+    const std::string record =
+        error.line > 0 ? "the record at line " + std::to_string(error.line) + " of " + error.file : error.file;
+    gaps.push_back(compiler::is_route_error(error.kind) ? "the route lacks a lowering point that " + record + " needs"
+                                                        : record + " is not in the files as written");
+  }
+  std::string text = "scenario_tool compile: wrote an incomplete set into " + compiler::terminal_path(folder) + ": ";
+  for (std::size_t i = 0; i < gaps.size(); ++i) text += (i > 0 ? "; " : "") + gaps[i];
+  return text + " (error " + std::to_string(compiler::number(error.kind)) + "); fix it and compile again\n";
+}
+
 }  // namespace
 
 int run_compile(const CompileOptions& options, std::ostream& out, std::ostream& err) {
@@ -44,6 +67,16 @@ int run_compile(const CompileOptions& options, std::ostream& out, std::ostream& 
   // (the files written from the line alone).
   const auto silenced = rules_turned_off(options.no_warn, "scenario_tool compile", err);
   if (!silenced) return kExitUsage;
+  // A folder that is not there is told in one sentence, before anything is
+  // compiled; the compile itself never makes one.
+  std::error_code no_folder;
+  if (!std::filesystem::is_directory(options.output_folder, no_folder)) {
+    const bool exists = std::filesystem::exists(options.output_folder, no_folder);
+    err << "scenario_tool compile: the output folder " << compiler::terminal_path(options.output_folder)
+        << (exists ? " is not a folder" : " does not exist") << "; nothing written; make it first or give another "
+        << "with -o\n";
+    return kExitStopped;
+  }
   const compiler::DescriptionFiles files{options.line_path, options.train_path, /*consume=*/false};
   compiler::CompileRequest request;
   request.silenced = *silenced;
@@ -56,7 +89,9 @@ int run_compile(const CompileOptions& options, std::ostream& out, std::ostream& 
   compiler::CompiledModel model;
   const compiler::CompileResult result = compiler::memorizza_percorso(model, request);
   err << compiler::describe_outcome(result, {explain_hint, kCheckHint});
-  if (result.status == compiler::CompileStatus::kWritten) {
+  if (result.status == compiler::CompileStatus::kWritten && result.report.recorded) {
+    err << incomplete_set_summary(result.report, options.output_folder);
+  } else if (result.status == compiler::CompileStatus::kWritten) {
     out << "compiled " << options.line_path << " and " << options.train_path << " into " << options.output_folder
         << '\n';
   }
@@ -79,9 +114,13 @@ Command compile_command() {
                                "Train identifier T (default: from TRAIN's name, S_T-.txt)");
             command.add_flag("--no-plan", options->no_plan, "No track plan and no line data file");
             command.add_option("-W,--no-warn", options->no_warn, kNoWarnHelp)->allow_extra_args(false);
-            command.footer("Exit status: 0 compiled cleanly, 1 compiled with an error kind recorded, 2 stopped "
-                           "without output (every earlier file unchanged), 3 the new files only partly renamed into "
-                           "place (the message says which are new; compile again), 64 bad usage.");
+            command.footer("With an error kind recorded the files are still written, as the format wants, but "
+                           "they hold only what was read before the error: the last line says so and where the "
+                           "reading stopped. The output folder must exist.\n"
+                           "Exit status: 0 compiled cleanly, 1 an error kind recorded (an incomplete set written), "
+                           "2 stopped without output (every earlier file unchanged; a missing output folder too), "
+                           "3 the new files only partly renamed into place (the message says which are new; "
+                           "compile again), 64 bad usage.");
             return CommandRunner([options](std::ostream& out, std::ostream& err) {
               return run_compile(*options, out, err);
             });

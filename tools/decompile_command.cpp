@@ -9,6 +9,7 @@
 #include "formats/scenario_file.h"
 #include "naming/file_names.h"
 #include "platform/files.h"
+#include "tools/author_files.h"
 #include "tools/command.h"
 #include "tools/commands.h"
 #include "tools/identifiers.h"
@@ -23,6 +24,7 @@ struct DecompileOptions {
   std::optional<std::string> scenario_id;  // UTF-8, as typed
   std::optional<std::string> train_id;
   std::string output_folder = ".";
+  bool force = false;  // replace texts that hold other bytes
 };
 
 struct InputPaths {
@@ -164,25 +166,13 @@ int run_decompile(const DecompileOptions& options, std::ostream& out, std::ostre
     return kExitRecorded;
   }
 
-  std::error_code ignored;
-  std::filesystem::create_directories(options.output_folder, ignored);
   const std::string line_path =
       platform::join_path(options.output_folder, naming::line_description_name(texts.scenario_id));
   const std::string train_path = platform::join_path(
       options.output_folder, naming::train_description_name(texts.scenario_id, texts.train_id));
-  try {
-    platform::OutputSet set;
-    set.write(set.add(line_path), texts.line_text);
-    set.write(set.add(train_path), texts.train_text);
-    set.commit();
-  } catch (const platform::PartialReplacement& partial) {
-    err << compiler::render_diagnostic(compiler::partial_output_diagnostic(partial));
-    return compiler::kExitPartialOutput;
-  } catch (const platform::FileError& failure) {
-    err << kCommand << ": cannot write " << compiler::terminal_path(failure.path()) << ": " << failure.reason()
-        << "; nothing written\n";
-    return kExitStopped;
-  }
+  const int written = write_author_files({{line_path, texts.line_text}, {train_path, texts.train_text}},
+                                         {kCommand, "another folder (-o DIR)", options.force}, err);
+  if (written != kExitClean) return written;
   out << "wrote " << compiler::terminal_path(line_path) << " and " << compiler::terminal_path(train_path) << '\n';
   if (!paths->line_data) {
     out << "no line data file: the line description holds no curves; compile with --no-plan for the same two "
@@ -206,10 +196,15 @@ Command decompile_command() {
             command.add_option("--train-id", options->train_id, "Train identifier T (with a folder)");
             command.add_option("-o,--output", options->output_folder, "Folder to write S_linea.txt and S_T-.txt into")
                 ->capture_default_str();
+            command.add_flag("--force", options->force, kForceHelp);
             command.footer(std::string(decompiler::what_does_not_come_back()) +
-                           "\n\nExit status: 0 written; 1 no texts give these files (the diagnostics name the file, "
+                           "\n\nA text already in the output folder with the same bytes is left as it is; one with "
+                           "other bytes (an edited copy) stops the command before anything is written, unless "
+                           "--force is given. The two are renamed into place together.\n"
+                           "Exit status: 0 written; 1 no texts give these files (the diagnostics name the file, "
                            "cell, entry or metre and the field), nothing written; 2 a file cannot be read or "
-                           "written; 3 the texts only partly replaced; 64 bad usage.");
+                           "written; 3 the texts only partly replaced; 64 bad usage; 73 a text in the output "
+                           "folder holds other bytes, nothing written (give --force, or another folder with -o).");
             return CommandRunner([options](std::ostream& out, std::ostream& err) {
               return run_decompile(*options, out, err);
             });

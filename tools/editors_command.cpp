@@ -2,26 +2,20 @@
 #include <memory>
 #include <ostream>
 
-#include "platform/files.h"
+#include "tools/author_files.h"
 #include "tools/command.h"
 #include "tools/commands.h"
 #include "tools/editor_files.h"
 
 namespace tools {
 
-int run_editors(const std::string& folder, std::ostream& out, std::ostream& err) {
-  const std::vector<EditorFile> files = editor_files(description_languages());
-  for (const EditorFile& file : files) {
-    const std::filesystem::path path = std::filesystem::path(folder) / file.path;
-    std::error_code failure;
-    std::filesystem::create_directories(path.parent_path(), failure);
-    try {
-      platform::replace_file(path.string(), file.text);
-    } catch (const platform::FileError& error) {
-      err << "scenario_tool editors: cannot write " << error.path() << ": " << error.reason() << '\n';
-      return kExitStopped;
-    }
+int run_editors(const std::string& folder, bool force, std::ostream& out, std::ostream& err) {
+  std::vector<AuthorFile> files;
+  for (EditorFile& file : editor_files(description_languages())) {
+    files.push_back({(std::filesystem::path(folder) / file.path).string(), std::move(file.text)});
   }
+  const int status = write_author_files(files, {"scenario_tool editors", "another DIR", force}, err);
+  if (status != kExitClean) return status;
   out << "wrote " << files.size() << " editor files into " << folder << '\n';
   return kExitClean;
 }
@@ -33,9 +27,17 @@ Command editors_command() {
           "Code extension with TextMate grammars and a problem matcher (DIR/vscode).",
           [](CLI::App& command) {
             auto folder = std::make_shared<std::string>();
+            auto force = std::make_shared<bool>(false);
             command.add_option("DIR", *folder, "Folder to write into")->required();
-            return CommandRunner([folder](std::ostream& out, std::ostream& err) {
-              return run_editors(*folder, out, err);
+            command.add_flag("--force", *force, kForceHelp);
+            command.footer("A file already in DIR with the same bytes is left as it is; one with other bytes (a "
+                           "setup of your own) stops the command before anything is written, unless --force is "
+                           "given. The files are renamed into place together.\n"
+                           "Exit status: 0 written; 2 a file cannot be written, nothing written; 3 the files only "
+                           "partly replaced (the message names the new ones; run it again); 64 bad usage; 73 a "
+                           "file in DIR holds other bytes, nothing written (give --force, or another DIR).");
+            return CommandRunner([folder, force](std::ostream& out, std::ostream& err) {
+              return run_editors(*folder, *force, out, err);
             });
           }};
 }

@@ -1,7 +1,7 @@
 #include <memory>
 #include <ostream>
 
-#include "platform/files.h"
+#include "tools/author_files.h"
 #include "tools/command.h"
 #include "tools/commands.h"
 #include "tools/formats_page.h"
@@ -21,13 +21,8 @@ int run_formats(const FormatsOptions& options, std::ostream& out, std::ostream& 
     out << text;
     return kExitClean;
   }
-  try {
-    platform::replace_file(*options.output, text);
-  } catch (const platform::FileError& error) {
-    err << "scenario_tool formats: cannot write " << error.path() << ": " << error.reason() << '\n';
-    return kExitStopped;
-  }
-  return kExitClean;
+  return write_author_files({{*options.output, text}},
+                            {"scenario_tool formats", "another file (-o FILE)", options.force}, err);
 }
 
 // The command line of `scenario_tool formats`.
@@ -40,6 +35,11 @@ Command formats_command() {
             options->version = SCENARIO_VERSION;
             command.add_flag("--man", options->man, "The manual page scenario_tool-formats(5) instead");
             command.add_option("-o,--output", options->output, "File to write (default: standard output)");
+            command.add_flag("--force", options->force, kForceHelp);
+            command.footer("With -o, a file that already holds the same bytes is left as it is; one with other "
+                           "bytes stops the command, nothing written, unless --force is given.\n"
+                           "Exit status: 0 written; 2 the file cannot be written; 64 bad usage; 73 the file holds "
+                           "other bytes, nothing written (give --force, or another file with -o).");
             return CommandRunner([options](std::ostream& out, std::ostream& err) {
               return run_formats(*options, out, err);
             });

@@ -286,8 +286,9 @@ enum class LineForm {
 struct LinePlan {
   LineForm form = LineForm::kVerbatim;
   const RecordRead* record = nullptr;
-  // Its line end lies inside a quoted text, or after the place where the
-  // reading stopped: it stays as it is.
+  // Its line end lies inside a quoted text (it is part of the text), or it
+  // is the last line of a part kept as written and has none: it stays as it
+  // is. Every other line ends in CR LF.
   bool keep_line_end = false;
 };
 
@@ -327,14 +328,19 @@ class Formatter {
     const auto has_diagnostic = [&](std::size_t line) {
       return std::binary_search(marked.begin(), marked.end(), line);
     };
-    // The [generale] line and everything before it stay as they are.
+    // The [generale] line and everything before it stay as they are, and so
+    // does everything from a field that cannot be read; only their line ends
+    // become CR LF, so that the file has one kind of line end throughout.
     const std::size_t first = line_index(lines_, layout.section_end - 1) + 1;
     const std::size_t stop = layout.stopped_at ? line_index(lines_, *layout.stopped_at) : lines_.size();
+    const std::vector<QuotedSpan> quotes = with_quotes_after_stop(layout);
     std::vector<LinePlan> plans(lines_.size());
     for (std::size_t i = 0; i < lines_.size(); ++i) {
       const Line& line = lines_[i];
       LinePlan& plan = plans[i];
-      plan.keep_line_end = i < first || i >= stop || line_end_quoted(layout.quotes, line.content_end);
+      const bool kept_as_written = i < first || i >= stop;
+      plan.keep_line_end = line_end_quoted(quotes, line.content_end) ||
+                           (kept_as_written && line.end == line.content_end);
       const std::string_view content = text_.substr(line.begin, line.content_end - line.begin);
       if (i >= first && i < stop && only_blanks(content) && !overlaps_quote(layout.quotes, line.begin, line.end)) {
         plan.form = LineForm::kBlank;
@@ -361,6 +367,29 @@ class Formatter {
   }
 
  private:
+  // The quoted texts of the reading and, after the place where it stopped
+  // (which no reading tells), each double quote opening a text that runs to
+  // the next one, as the field reader would take it at the start of a
+  // field: their line ends are the texts' own.
+  std::vector<QuotedSpan> with_quotes_after_stop(const Layout& layout) const {
+    std::vector<QuotedSpan> quotes = layout.quotes;
+    if (!layout.stopped_at) return quotes;
+    std::size_t at = *layout.stopped_at;
+    if (!quotes.empty()) at = quotes.back().closed ? std::max(at, quotes.back().close + 1) : text_.size();
+    for (;;) {
+      const std::size_t open = text_.find('"', at);
+      if (open == std::string_view::npos) break;
+      const std::size_t close = text_.find('"', open + 1);
+      if (close == std::string_view::npos) {
+        quotes.push_back({open, text_.size(), false});
+        break;
+      }
+      quotes.push_back({open, close, true});
+      at = close + 1;
+    }
+    return quotes;
+  }
+
   // A section header of this description alone on its line.
   bool is_known_header(std::string_view content) const {
     const std::string lower = compiler::to_lower_1252(trimmed(content));

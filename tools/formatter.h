@@ -27,6 +27,11 @@ namespace tools {
 // - A known section header alone on its line loses the blanks around it.
 // - Lines end in CR LF, the last one too; runs of blank lines become one
 //   blank line, and blank lines at the end go.
+// - The line ends of the lines kept as written (below) become CR LF too,
+//   so that a file has one kind of line end throughout (the field reader
+//   takes LF, CR LF and a lone CR alike). Only a line end inside a quoted
+//   text stays, being part of the text; a last line kept as written gets
+//   none added.
 //
 // Everything else stays byte for byte: the text before the [generale]
 // section and the line that holds it, lines the compile passes over
@@ -34,8 +39,7 @@ namespace tools {
 // separated by blanks alone, as the clock writes them; empty fields; a
 // record over more than one line or two on one; a keyword that names two
 // record kinds), lines with a double quote, every line with a warning or an
-// error, and from a field that cannot be read to the end of the file. Line
-// ends inside a quoted text are part of the text and stay too.
+// error, and from a field that cannot be read to the end of the file.
 //
 // The warnings and errors are those of the check, the train description
 // checked against an empty line of the longest length (its own faults

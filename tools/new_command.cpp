@@ -1,10 +1,10 @@
-#include <filesystem>
 #include <memory>
 #include <ostream>
 
 #include "naming/file_names.h"
 #include "platform/files.h"
 #include "scenario/description_header.h"
+#include "tools/author_files.h"
 #include "tools/command.h"
 #include "tools/commands.h"
 #include "tools/identifiers.h"
@@ -13,53 +13,54 @@ namespace tools {
 namespace {
 
 // A short line to start from: 6 km with every kind of line record, each one
-// where it compiles cleanly with the train below.
+// where it compiles cleanly with the train below. Both texts are in the
+// layout of fmt, so that formatting them changes nothing.
 constexpr std::string_view kSampleLine[] = {
     "[generale]",
     "lunghezza percorso,    6000",
-    "progressiva chilometrica uno,    0,    0,    0",
-    "progressiva chilometrica due,    0,    0,    0",
-    "progressiva chilometrica tre,    0,    0,    0",
-    "sfondo uno,    0",
-    "sfondo due,    0",
-    "sfondo tre,    0",
+    "progressiva chilometrica uno,       0,       0,   0",
+    "progressiva chilometrica due,       0,       0,   0",
+    "progressiva chilometrica tre,       0,       0,   0",
+    "sfondo uno,   0",
+    "sfondo due,   0",
+    "sfondo tre,   0",
     "ripetizione segnali 4 codici,    1000,    5000",
     "[curve]",
-    "curvas3,  2000,  600",
+    "curvas3,    2000,     600",
     "[pendenze]",
-    "pendenza,  0,   0",
-    "pendenza,  1500,   6",
-    "pendenza,  3500,   0",
+    "pendenza,       0,   0",
+    "pendenza,    1500,   6",
+    "pendenza,    3500,   0",
     "[montagne]",
-    "montagna,   2500,  3200,  12",
+    "montagna,    2500,    3200,  12",
     "[cartelli]",
     "indicatori_vmax,  1000,  90,  100,  110,  0,  ,  ,  ,  0",
     "[indicazioni]",
-    "cartello_indicatore,  2450,   (GALLERIA)(DEL COLLE)(Km 2+500)",
+    "cartello_indicatore,    2450, (GALLERIA)(DEL COLLE)(Km 2+500)",
     "[fine]",
 };
 
 // A train over it: two stations, two signals and a slowdown.
 constexpr std::string_view kSampleTrain[] = {
     "[generale]",
-    "numero vetture,    6",
-    "percentuale massa frenata,    120",
-    "sabbia,    200",
+    "numero vetture,   6",
+    "percentuale massa frenata, 120",
+    "sabbia, 200",
     "orologio,    8  0  0",
     "[aderenze]",
-    "aderenza,   0,    100",
+    "aderenza,       0, 100",
     "[vel_limite]",
-    "velocita,   0,    30",
-    "velocita,     600,   100",
-    "velocita,    5100,    30",
+    "velocita,       0,  30",
+    "velocita,     600, 100",
+    "velocita,    5100,  30",
     "[stazioni]",
-    "stazione,       0,  8,  400,  0, 0, 0,  1,1,0,  4,1,1,    1,   8, 0, 0, PARTENZA",
-    "stazione,    5500,  2,  400,  0, 0, 0,  1,1,0,  2,1,1,    0,   8, 7, 0, ARRIVO",
+    "stazione,       0,   8,     400,   0,   0,   0,   1,   1,   0,   4,   1,   1,   1,   8,   0,   0, PARTENZA",
+    "stazione,    5500,   2,     400,   0,   0,   0,   1,   1,   0,   2,   1,   1,   0,   8,   7,   0, ARRIVO",
     "[rallentamenti]",
-    "rallentamento,    3000,   60,   400,  0,  1,  0",
+    "rallentamento,    3000,  60,     400,   0,   1,   0",
     "[segnali]",
-    "segnale,    1050,   2, 4, 1, 0, 0,   0, 0, 0, 0, 0",
-    "segnale,    4500,   2, 4, 0, 0, 0,   0, 0, 0, 0, 0",
+    "segnale,    1050,   2,   4,   1,   0,   0,   0,   0,   0,   0,   0",
+    "segnale,    4500,   2,   4,   0,   0,   0,   0,   0,   0,   0,   0",
     "[codici]",
     "[fine]",
 };
@@ -86,21 +87,13 @@ int run_new(const NewOptions& options, std::ostream& out, std::ostream& err) {
   const std::string line_path = platform::join_path(options.folder, naming::line_description_name(options.name));
   const std::string train_path =
       platform::join_path(options.folder, naming::train_description_name(options.name, options.train_id));
-  for (const std::string* path : {&line_path, &train_path}) {
-    if (platform::file_exists(*path)) {
-      err << "scenario_tool new: " << *path << " already exists; nothing written\n";
-      return kExitStopped;
-    }
-  }
-  std::error_code ignored;
-  std::filesystem::create_directories(options.folder, ignored);
-  try {
-    platform::replace_file(line_path, scenario::line_description_header(kWrittenBy) + document(kSampleLine));
-    platform::replace_file(train_path, scenario::train_description_header(kWrittenBy) + document(kSampleTrain));
-  } catch (const platform::FileError& error) {
-    err << "scenario_tool new: cannot write " << error.path() << ": " << error.reason() << '\n';
-    return kExitStopped;
-  }
+  const std::vector<AuthorFile> files = {
+      {line_path, scenario::line_description_header(kWrittenBy) + document(kSampleLine)},
+      {train_path, scenario::train_description_header(kWrittenBy) + document(kSampleTrain)},
+  };
+  const int status =
+      write_author_files(files, {"scenario_tool new", "another NAME or another folder (-o DIR)", options.force}, err);
+  if (status != kExitClean) return status;
   out << "wrote " << line_path << " and " << train_path << "\ncompile them with: scenario_tool compile "
       << line_path << ' ' << train_path << " -o " << options.folder << '\n';
   return kExitClean;
@@ -115,6 +108,14 @@ Command new_command() {
             command.add_option("NAME", options->name, "Scenario identifier")->required();
             command.add_option("-o,--output", options->folder, "Folder to write into")->capture_default_str();
             command.add_option("--train-id", options->train_id, "Train identifier T")->capture_default_str();
+            command.add_flag("--force", options->force, kForceHelp);
+            command.footer("The folder is made when missing. A file that is already there with the same bytes "
+                           "is left as it is; one with other bytes (an edited copy) stops the command before "
+                           "anything is written, unless --force is given.\n"
+                           "Exit status: 0 written; 2 a file cannot be written, nothing written; 3 the pair only "
+                           "partly replaced (the message names the new file; run it again); 64 bad usage; 73 a "
+                           "file holds other bytes, nothing written (give --force, another NAME or another "
+                           "folder).");
             return CommandRunner([options](std::ostream& out, std::ostream& err) {
               return run_new(*options, out, err);
             });

@@ -2,6 +2,7 @@
 // the two description files in memory whenever one is saved and serves the
 // result to one page, on the loopback interface only.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -118,6 +119,22 @@ int run_serve(const ServeOptions& options, std::ostream& out, std::ostream& err)
     err << "scenario_tool serve: --port " << options.port << " is not a port number (0 to 65535)\n";
     return kExitUsage;
   }
+  // Standard output closed (>&-): the next file opened would take its
+  // descriptor and get the address written into it, so /dev/null holds the
+  // place. A pipe nobody reads (| true) fails the write instead of ending
+  // the process by SIGPIPE. Either way the server goes on, telling it once
+  // on standard error, which then carries everything.
+  std::signal(SIGPIPE, SIG_IGN);
+  bool output_closed = false;
+  if (::fcntl(STDOUT_FILENO, F_GETFD) == -1 && errno == EBADF) {
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0 && null != STDOUT_FILENO) {
+      ::dup2(null, STDOUT_FILENO);
+      ::close(null);
+    }
+    output_closed = true;
+  }
+
   int status = kExitUsage;
   const std::optional<Served> served =
       compiled ? served_compiled_set(options, err, status) : served_texts(options, err);
@@ -159,10 +176,16 @@ int run_serve(const ServeOptions& options, std::ostream& out, std::ostream& err)
   std::thread follower([&] { live.follow(watcher); });
 
   const std::string url = "http://" + std::string(kLoopback) + ":" + std::to_string(socket.port) + "/";
-  out << "serving " << url << std::endl;
+  if (!output_closed) out << "serving " << url << std::endl;
+  if (output_closed || !out) {
+    err << "scenario_tool serve: standard output is closed or a broken pipe; going on with standard error "
+           "alone\n";
+  }
   // Where nobody may read standard output (a file, a closed pipe), the
   // address stands on standard error too.
-  if (!out || ::isatty(STDOUT_FILENO) == 0) err << "scenario_tool serve: serving " << url << std::endl;
+  if (output_closed || !out || ::isatty(STDOUT_FILENO) == 0) {
+    err << "scenario_tool serve: serving " << url << std::endl;
+  }
 
   // Serves until Ctrl-C, SIGTERM, SIGHUP or SIGQUIT; then every stream
   // ends and every connection is closed, whatever the clients are doing.
@@ -199,7 +222,9 @@ Command serve_command() {
             command.add_flag("--no-plan", options->no_plan, "No track plan");
             command.footer(
                 "Prints its address (also on standard error when standard output is no terminal) and runs until "
-                "Ctrl-C, SIGTERM, SIGHUP or SIGQUIT. Exit status: 0 stopped by one of them, 2 a file cannot be "
+                "Ctrl-C, SIGTERM, SIGHUP or SIGQUIT. With standard output closed or a broken pipe (serve ... | "
+                "true) it says so once on standard error and goes on serving, its messages on standard error "
+                "alone. Exit status: 0 stopped by one of them, 2 a file cannot be "
                 "watched or the server failed, 64 bad usage, 69 the port cannot be listened on (in use by "
                 "another program).");
             return CommandRunner([options](std::ostream& out, std::ostream& err) {

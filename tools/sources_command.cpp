@@ -1,25 +1,23 @@
-#include <filesystem>
 #include <memory>
 #include <ostream>
 
 #include "platform/files.h"
 #include "scenario/embedded_scenario.h"
+#include "tools/author_files.h"
 #include "tools/command.h"
 #include "tools/commands.h"
 
 namespace tools {
 
-int run_sources(const std::string& folder, std::ostream& out, std::ostream& err) {
+int run_sources(const std::string& folder, bool force, std::ostream& out, std::ostream& err) {
   const std::string scenario_id = scenario::kScenarioId;
   const std::string train_id = scenario::kTrainId;
-  std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
-  try {
-    scenario::write_texts(folder, scenario_id, train_id);
-  } catch (const platform::FileError& error) {
-    err << "scenario_tool: cannot write " << error.path() << ": " << error.reason() << '\n';
-    return kExitStopped;
+  std::vector<AuthorFile> files;
+  for (scenario::NamedText& text : scenario::embedded_texts(scenario_id, train_id)) {
+    files.push_back({platform::join_path(folder, text.name), std::move(text.bytes)});
   }
+  const int status = write_author_files(files, {"scenario_tool sources", "another DIR", force}, err);
+  if (status != kExitClean) return status;
   out << "wrote the five texts of " << scenario_id << " " << train_id << " into " << folder << '\n';
   return kExitClean;
 }
@@ -28,9 +26,17 @@ int run_sources(const std::string& folder, std::ostream& out, std::ostream& err)
 Command sources_command() {
   return {"sources", "Write the five embedded texts into DIR, as the program writes them.", [](CLI::App& command) {
             auto folder = std::make_shared<std::string>();
-            command.add_option("DIR", *folder, "Folder to write into")->required();
-            return CommandRunner([folder](std::ostream& out, std::ostream& err) {
-              return run_sources(*folder, out, err);
+            auto force = std::make_shared<bool>(false);
+            command.add_option("DIR", *folder, "Folder to write into (made when missing)")->required();
+            command.add_flag("--force", *force, kForceHelp);
+            command.footer("A text that is already in DIR with the same bytes is left as it is; one with other "
+                           "bytes (an edited copy) stops the command before anything is written, unless --force "
+                           "is given. The five are renamed into place together.\n"
+                           "Exit status: 0 written; 2 a file cannot be written, nothing written; 3 the texts only "
+                           "partly replaced (the message names the new ones; run it again); 64 bad usage; 73 a "
+                           "file in DIR holds other bytes, nothing written (give --force, or another DIR).");
+            return CommandRunner([folder, force](std::ostream& out, std::ostream& err) {
+              return run_sources(*folder, *force, out, err);
             });
           }};
 }

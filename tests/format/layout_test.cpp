@@ -114,9 +114,22 @@ TEST(FormatLayout, EveryRecordKindTakesItsColumns) {
 
 TEST(FormatLayout, LineEndsBlankLinesAndHeaders) {
   expect_layout({
-      {"the text before [generale] keeps its own line ends; runs of blank lines become one", Description::kLine,
+      {"the text before [generale] keeps its lines but its line ends become CR LF too; runs of blank lines "
+       "become one after it",
+       Description::kLine,
        "Linea di prova  \n\n\n[generale]\nlunghezza percorso, 5000\n\n\n \t\n[pendenze]\rpendenza, 0, 1\r\n",
-       "Linea di prova  \n\n\n[generale]\nlunghezza percorso,    5000\r\n\r\n[pendenze]\r\npendenza,       0,   1\r\n"},
+       "Linea di prova  \r\n\r\n\r\n[generale]\r\nlunghezza percorso,    5000\r\n\r\n[pendenze]\r\n"
+       "pendenza,       0,   1\r\n"},
+      {"after a field that cannot be read the lines stay, their line ends become CR LF, but not those inside a "
+       "quoted text",
+       Description::kLine,
+       "[generale]\nlunghezza percorso, 5000\n[pendenze]\npendenza, 1000, 2x\n"
+       "cartello_indicatore, 2450, \"(A\n B)\"\n[fine]",
+       "[generale]\r\nlunghezza percorso,    5000\r\n[pendenze]\r\npendenza, 1000, 2x\r\n"
+       "cartello_indicatore, 2450, \"(A\n B)\"\r\n[fine]"},
+      {"a quoted text before [generale] keeps its line ends", Description::kTrain,
+       "\"Note\nsu due righe\"\n[generale]\r\nvelocita, 0, 100\r\n",
+       "\"Note\nsu due righe\"\r\n[generale]\r\nvelocita,       0, 100\r\n"},
       {"blank lines at the end go", Description::kTrain,
        "[generale]\r\nvelocita, 0, 100\r\n[fine]\r\n\r\n  \r\n\t\r\n",
        "[generale]\r\nvelocita,       0, 100\r\n[fine]\r\n"},
@@ -125,7 +138,7 @@ TEST(FormatLayout, LineEndsBlankLinesAndHeaders) {
        "[generale]\r\nlunghezza percorso,    5000\r\n[fine]\r\n"},
       {"carriage returns alone", Description::kLine,
        "[generale]\rlunghezza percorso,5000\r[fine]\r",
-       "[generale]\rlunghezza percorso,    5000\r\n[fine]\r\n"},
+       "[generale]\r\nlunghezza percorso,    5000\r\n[fine]\r\n"},
       {"known headers lose their blanks and keep their letters; an unknown one stays", Description::kLine,
        "[generale]\r\nlunghezza percorso, 5000\r\n  [curve]  \r\n\t[PENDENZE]\r\n[pendenz]  \r\n[fine]\r\n",
        "[generale]\r\nlunghezza percorso,    5000\r\n[curve]\r\n[PENDENZE]\r\n[pendenz]  \r\n[fine]\r\n"},

@@ -631,6 +631,25 @@ TEST(ServeHostile, TheAddressStandsOnStandardErrorWhenOutputIsNoTerminal) {
       << run.standard_error;
 }
 
+// Standard output closed (>&-) or a pipe nobody reads (serve ... | true):
+// the server says so once on standard error, gives its address there and
+// goes on serving; before, the broken pipe ended it by SIGPIPE in silence.
+TEST(ServeHostile, StandardOutputClosedOrBrokenIsToldAndTheServerGoesOn) {
+  TempDir folder;
+  ASSERT_EQ(testing_support::run_program(SCENARIO_TOOL_EXE, {"sources", "."}, folder.path()).exit_status, 0);
+  for (const auto output : {serve_test::StandardOutput::kClosed, serve_test::StandardOutput::kBrokenPipe}) {
+    SCOPED_TRACE(output == serve_test::StandardOutput::kClosed ? "closed" : "broken pipe");
+    ServerProcess server({"serve", kLine, kTrain}, folder.path(), output);
+    ASSERT_GT(server.port(), 0) << server.first_line();
+    EXPECT_NE(server.first_line().find("scenario_tool serve: standard output is closed or a broken pipe; going on "
+                                       "with standard error alone\n"),
+              std::string::npos)
+        << server.first_line();
+    EXPECT_EQ(server.get("/api/scenario").status, 200);
+    EXPECT_EQ(server.stop(SIGTERM), 0);
+  }
+}
+
 TEST(ServeUsage, RefusesWhatItCannotServe) {
   TempDir folder;
   ASSERT_EQ(testing_support::run_program(SCENARIO_TOOL_EXE, {"sources", "."}, folder.path()).exit_status, 0);

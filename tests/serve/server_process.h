@@ -1,6 +1,6 @@
 #pragma once
 // `scenario_tool serve` as a child process for the tests: started in a
-// folder, its first line read, plain HTTP requests over a socket, and
+// folder, its lines read up to its address, plain HTTP requests over a socket, and
 // Ctrl-C at the end.
 
 #include <arpa/inet.h>
@@ -83,14 +83,28 @@ inline HttpReply request(int port, const std::string& method, const std::string&
   return reply;
 }
 
+// Where the server's standard output goes: a pipe the test reads, closed,
+// or a pipe whose reading end is closed before the server starts.
+enum class StandardOutput { kPipe, kClosed, kBrokenPipe };
+
 class ServerProcess {
  public:
-  ServerProcess(const std::vector<std::string>& arguments, const std::string& folder) {
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) return;
+  // With kPipe the address is read from standard output, otherwise from
+  // standard error, where the server then says everything.
+  ServerProcess(const std::vector<std::string>& arguments, const std::string& folder,
+                StandardOutput output = StandardOutput::kPipe) {
+    int read_end[2];
+    if (::pipe2(read_end, O_CLOEXEC) != 0) return;
+    int broken[2] = {-1, -1};
+    if (output == StandardOutput::kBrokenPipe) {
+      if (::pipe2(broken, O_CLOEXEC) != 0) return;
+      ::close(broken[0]);  // nobody will ever read it
+    }
     pid_ = ::fork();
     if (pid_ == 0) {
-      ::dup2(out[1], STDOUT_FILENO);
+      ::dup2(read_end[1], output == StandardOutput::kPipe ? STDOUT_FILENO : STDERR_FILENO);
+      if (output == StandardOutput::kClosed) ::close(STDOUT_FILENO);
+      if (output == StandardOutput::kBrokenPipe) ::dup2(broken[1], STDOUT_FILENO);
       if (::chdir(folder.c_str()) != 0) ::_exit(127);
       std::vector<char*> argv;
       std::string program = SCENARIO_TOOL_EXE;
@@ -101,14 +115,15 @@ class ServerProcess {
       ::execv(program.c_str(), argv.data());
       ::_exit(127);
     }
-    ::close(out[1]);
-    out_ = out[0];
-    first_line_ = read_until(out_, std::chrono::seconds(20),
-                             [](const std::string& text) { return text.find('\n') != std::string::npos; });
+    ::close(read_end[1]);
+    if (broken[1] >= 0) ::close(broken[1]);
+    out_ = read_end[0];
+    const std::regex address("serving http://127\\.0\\.0\\.1:([0-9]+)/\n");
+    first_line_ = read_until(out_, std::chrono::seconds(20), [&address](const std::string& text) {
+      return std::regex_search(text, address);
+    });
     std::smatch match;
-    if (std::regex_match(first_line_, match, std::regex("serving http://127\\.0\\.0\\.1:([0-9]+)/\n"))) {
-      port_ = std::stoi(match[1]);
-    }
+    if (std::regex_search(first_line_, match, address)) port_ = std::stoi(match[1]);
   }
   ~ServerProcess() {
     stop();
@@ -117,6 +132,8 @@ class ServerProcess {
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
 
+  // What it wrote up to its address: the first line of its standard
+  // output, or with standard output elsewhere, of its standard error.
   const std::string& first_line() const { return first_line_; }
   pid_t pid() const { return pid_; }
   // The most memory the process has held (VmHWM), in bytes; 0 when unknown.

@@ -30,7 +30,7 @@ ProgramRun tool(const std::vector<std::string>& arguments) {
 // stays as it is.
 constexpr const char* kLine = "[generale]\nlunghezza percorso,5000\n[curve]\n  curvad3,100,200\n[fine]\n";
 constexpr const char* kLineFormatted =
-    "[generale]\nlunghezza percorso,    5000\r\n[curve]\r\ncurvad3,     100,     200\r\n[fine]\r\n";
+    "[generale]\r\nlunghezza percorso,    5000\r\n[curve]\r\ncurvad3,     100,     200\r\n[fine]\r\n";
 constexpr const char* kTrain =
     "[generale]\r\nvelocita,0,100\r\n\r\n\r\nstazione,0,8,400,0,0,0,1,1,0,4,1,1,1,8,0,0,PARTENZA\r\n[fine]";
 constexpr const char* kTrainFormatted =

@@ -1,5 +1,5 @@
-// scenario_tool new: the pair it writes compiles cleanly, and it never
-// replaces a file that is there.
+// scenario_tool new: the pair it writes compiles cleanly and is in fmt's
+// layout (tests/tool/author_files_test.cpp: it never replaces an edited file).
 
 #include <gtest/gtest.h>
 
@@ -59,14 +59,14 @@ TEST(ToolNew, LinesEndInCarriageReturnAndLineFeed) {
   }
 }
 
-TEST(ToolNew, NeverReplacesAFile) {
+// What new writes is already in the layout fmt gives: an author who
+// formats it sees no change.
+TEST(ToolNew, WritesTextsFmtLeavesAsTheyAre) {
   TempDir dir;
-  dir.write("S_1-.txt", "mine");
-  const ProgramRun run = tool({"new", "S", "-o", dir.path()});
-  EXPECT_EQ(run.exit_status, 2);
-  EXPECT_NE(run.standard_error.find("S_1-.txt already exists"), std::string::npos) << run.standard_error;
-  EXPECT_EQ(dir.read("S_1-.txt"), "mine");
-  EXPECT_FALSE(dir.exists("S_linea.txt")) << "nothing is written when one name is taken";
+  ASSERT_EQ(tool({"new", "S", "-o", dir.path()}).exit_status, 0);
+  const ProgramRun checked = tool({"fmt", "--check", dir.file("S_linea.txt"), dir.file("S_1-.txt")});
+  EXPECT_EQ(checked.exit_status, 0) << checked.standard_error;
+  EXPECT_EQ(checked.standard_output, "") << "these would change";
 }
 
 TEST(ToolNew, RefusesANameThatCannotNameFiles) {
