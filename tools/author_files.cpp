@@ -34,7 +34,7 @@ int write_author_files(const std::vector<AuthorFile>& files, const AuthorFilesWr
   if (!conflicts.empty() && !how.force) {
     for (const AuthorFile* file : conflicts) {
       err << how.command << ": " << compiler::terminal_path(file->path)
-          << " already exists and holds other bytes than it would be given\n";
+          << " already exists and differs from what would be written\n";
     }
     err << how.command << ": nothing written; give --force to replace "
         << (conflicts.size() == 1 ? "it" : "them") << ", or " << how.elsewhere << '\n';

@@ -40,10 +40,14 @@ std::string incomplete_set_summary(const compiler::CompileReport& report, const 
                             : file + " was not read: nothing of it is in the files");
   }
   if (gaps.empty()) {
-    const std::string record =
-        error.line > 0 ? "the record at line " + std::to_string(error.line) + " of " + error.file : error.file;
-    gaps.push_back(compiler::is_route_error(error.kind) ? "the route lacks a lowering point that " + record + " needs"
-                                                        : record + " is not in the files as written");
+    const std::string record = "the record at line " + std::to_string(error.line) + " of " + error.file;
+    if (error.line <= 0) {
+      gaps.push_back(error.file + " was not read: nothing of it is in the files");
+    } else if (compiler::is_route_error(error.kind)) {
+      gaps.push_back("the route lacks a lowering point that " + record + " needs");
+    } else {
+      gaps.push_back(record + " is not in the files as written");
+    }
   }
   std::string text = "scenario_tool compile: wrote an incomplete set into " + compiler::terminal_path(folder) + ": ";
   for (std::size_t i = 0; i < gaps.size(); ++i) text += (i > 0 ? "; " : "") + gaps[i];

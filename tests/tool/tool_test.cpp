@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,7 @@ TEST_P(ToolCompileReports, PointsAtTheField) {
   const ProgramRun run = tool({"compile", "S_linea.txt", "S_T-.txt"}, dir.path());
   EXPECT_EQ(run.exit_status, 1) << run.standard_error;
   EXPECT_EQ(run.standard_error, c.expected_stderr);
+  EXPECT_EQ(run.standard_output, "") << "no 'compiled' as if all were well";
   EXPECT_TRUE(dir.exists("S_T.dat")) << "files are written after a recorded error";
 }
 
@@ -121,27 +123,32 @@ INSTANTIATE_TEST_SUITE_P(
                   "S_T-.txt:6:1: note: cell 42 is taken by this record\n"
                   "segnale,    2050,   2, 4, 1,  0, 0,    0,  0,0,0, 0\n"
                   "^\n"
-                  "records after line 7 of S_T-.txt were not compiled; 'scenario_tool check' lists every problem\n"},
+                  "records after line 7 of S_T-.txt were not compiled; 'scenario_tool check' lists every problem\n"
+                  "scenario_tool compile: wrote an incomplete set into .: the reading of S_T-.txt stopped at line 7: nothing after it is in the files (error 16); fix it and compile again\n"},
         FaultCase{"StationOffTheGrid",
                   "stazione,    2020,  12,  400,  0, 0, 1,  1,1,0,  4,1,1,    0,   0, 0, 0, NOME\r\n",
                   "S_T-.txt:6:14: error 8: station position 2020 is not a multiple of 50 (scenario_tool explain 8)\n"
                   "stazione,    2020,  12,  400,  0, 0, 1,  1,1,0,  4,1,1,    0,   0, 0, 0, NOME\n"
-                  "             ^\n"},
+                  "             ^\n"
+                  "scenario_tool compile: wrote an incomplete set into .: the record at line 6 of S_T-.txt is not in the files as written (error 8); fix it and compile again\n"},
         FaultCase{"RecordBeyondTheRoute", "segnale,    17000,   2, 4, 1,  0, 0,    0,  0,0,0, 0\r\n",
                   "S_T-.txt:6:13: error 15: position 17000 lies beyond the end of the route (16900 m at most) (scenario_tool explain 15)\n"
                   "segnale,    17000,   2, 4, 1,  0, 0,    0,  0,0,0, 0\n"
-                  "            ^\n"},
+                  "            ^\n"
+                  "scenario_tool compile: wrote an incomplete set into .: the record at line 6 of S_T-.txt is not in the files as written (error 15); fix it and compile again\n"},
         FaultCase{"ValueOutOfRange", "sabbia,    3x00\r\n",
                   "S_T-.txt:6:12: error 25: sand '3x00' is not a whole number (scenario_tool explain 25)\n"
                   "sabbia,    3x00\n"
-                  "           ^\n"},
+                  "           ^\n"
+                  "scenario_tool compile: wrote an incomplete set into .: the record at line 6 of S_T-.txt is not in the files as written (error 25); fix it and compile again\n"},
         FaultCase{"ReadingFailureSaysWhatWasNotCompiled",
                   "sabbia,    3x00\r\n"
                   "segnale,    2050,   2, 4, 1,  0, 0,    0,  0,0,0, 0\r\n",
                   "S_T-.txt:6:12: error 25: sand '3x00' is not a whole number (scenario_tool explain 25)\n"
                   "sabbia,    3x00\n"
                   "           ^\n"
-                  "records after line 6 of S_T-.txt were not compiled; 'scenario_tool check' lists every problem\n"},
+                  "records after line 6 of S_T-.txt were not compiled; 'scenario_tool check' lists every problem\n"
+                  "scenario_tool compile: wrote an incomplete set into .: the reading of S_T-.txt stopped at line 6: nothing after it is in the files (error 25); fix it and compile again\n"},
         FaultCase{"PostPassFindsNoRoom",
                   "segnale,    4600,   1, 4, 0,  0, 0,    0,  0,0,0, 0\r\n"
                   "segnale,    4650,   1, 4, 0,  0, 0,    0,  0,0,0, 0\r\n"
@@ -150,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "S_T-.txt:9:1: error 12: no free cell in a look-back group before this slowdown's start in cell 100 "
                   "(5000 m) (scenario_tool explain 12)\n"
                   "rallentamento,  4950,  60,  500,  0,  0,  0\n"
-                  "^\n"},
+                  "^\n"
+                  "scenario_tool compile: wrote an incomplete set into .: the route lacks a lowering point that the record at line 9 of S_T-.txt needs (error 12); fix it and compile again\n"},
         FaultCase{"MisspeltKeywordIsAWarning",
                   "segnael,    2050,   2, 4, 1,  0, 0,    0,  0,0,0, 0\r\n"
                   "stazione,    9020,  28,  300,  0, 0, 0,  0,0,0,  0,0,0,    0,   0, 0, 0, FINE\r\n",
@@ -160,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "S_T-.txt:6:1: warning: unknown keyword 'segnael': the train description has no such record and "
                   "the compile passes over it; did you mean 'segnale'? [unknown-keyword]\n"
                   "segnael,    2050,   2, 4, 1,  0, 0,    0,  0,0,0, 0\n"
-                  "^\n"}),
+                  "^\n"
+                  "scenario_tool compile: wrote an incomplete set into .: the record at line 7 of S_T-.txt is not in the files as written (error 8); fix it and compile again\n"}),
     [](const testing::TestParamInfo<FaultCase>& p) { return std::string(p.param.name); });
 
 // A missing description: error 101 for the line (no route, no file), error
@@ -171,7 +180,10 @@ TEST(ToolCompile, MissingDescriptions) {
   dir.write("S_T-.txt", std::string(kTrainHead) + "[fine]\r\n");
   ProgramRun run = tool({"compile", "S_linea.txt", "S_X-.txt"}, dir.path());
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.standard_error, "S_X-.txt:1:1: error 25: the train description file does not exist (scenario_tool explain 25)\n");
+  EXPECT_EQ(run.standard_error,
+            "S_X-.txt:1:1: error 25: the train description file does not exist (scenario_tool explain 25)\n"
+            "scenario_tool compile: wrote an incomplete set into .: S_X-.txt was not read: nothing of it is in the "
+            "files (error 25); fix it and compile again\n");
   EXPECT_TRUE(dir.exists("S_X.dat"));
   EXPECT_TRUE(dir.exists("S_X.sim"));
 
@@ -180,6 +192,24 @@ TEST(ToolCompile, MissingDescriptions) {
   EXPECT_EQ(run.standard_error,
             "S_lineb.txt:1:1: error 101: the line description file does not exist (scenario_tool explain 101)\n"
             "S_T-.txt was not compiled; 'scenario_tool check' lists every problem\n");
+}
+
+// An output folder that is not there (or is a file) is one sentence, and
+// nothing is compiled or written, the folder not made either.
+TEST(ToolCompile, AMissingOutputFolderIsOneSentence) {
+  TempDir dir;
+  dir.write("S_linea.txt", kLine);
+  dir.write("S_T-.txt", std::string(kTrainHead) + "[fine]\r\n");
+  dir.write("a_file", "");
+  const std::pair<const char*, const char*> cases[] = {{"no/such", "does not exist"}, {"a_file", "is not a folder"}};
+  for (const auto& [folder, what] : cases) {
+    const ProgramRun run = tool({"compile", "S_linea.txt", "S_T-.txt", "-o", folder}, dir.path());
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.standard_error, std::string("scenario_tool compile: the output folder ") + folder + " " + what +
+                                      "; nothing written; make it first or give another with -o\n");
+    EXPECT_EQ(run.standard_output, "");
+  }
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"S_linea.txt", "S_T-.txt", "a_file"}));
 }
 
 // However many warnings a description gives, the compile shows the first
