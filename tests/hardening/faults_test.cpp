@@ -62,15 +62,19 @@ pid_t finished_process() {
   return child;
 }
 
+// An output folder that is not there, or a file in its place, is one
+// sentence before anything is compiled: no system error text, nothing
+// written, no folder made, no temporary left.
 TEST(OutputFaults, FolderThatCannotBeWrittenStopsTheRun) {
   struct Case {
     const char* name;
     const char* output_folder;
-    const char* reason;
+    const char* what;
   };
   const Case cases[] = {
-      {"missing folder", "missing/folder", "No such file or directory"},
-      {"path through a regular file", "plain/folder", "Not a directory"},
+      {"missing folder", "missing/folder", "does not exist"},
+      {"path through a regular file", "plain/folder", "does not exist"},
+      {"a regular file", "plain", "is not a folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -80,10 +84,10 @@ TEST(OutputFaults, FolderThatCannotBeWrittenStopsTheRun) {
     dir.write("plain", "a regular file");
     const ProgramRun run = compile_in(dir, {"-o", c.output_folder});
     EXPECT_EQ(run.exit_status, 2);
-    EXPECT_NE(run.standard_error.find(std::string(c.output_folder) + "/S_linea.dat"), std::string::npos)
-        << run.standard_error;
-    EXPECT_NE(run.standard_error.find(c.reason), std::string::npos) << run.standard_error;
-    EXPECT_TRUE(temporary_files(dir).empty());
+    EXPECT_EQ(run.standard_error, std::string("scenario_tool compile: the output folder ") + c.output_folder + " " +
+                                      c.what + "; nothing written; make it first or give another with -o\n");
+    EXPECT_EQ(run.standard_output, "");
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"S_linea.txt", "S_T-.txt", "plain"}));
   }
 }
 

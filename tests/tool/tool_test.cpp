@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -192,24 +191,6 @@ TEST(ToolCompile, MissingDescriptions) {
   EXPECT_EQ(run.standard_error,
             "S_lineb.txt:1:1: error 101: the line description file does not exist (scenario_tool explain 101)\n"
             "S_T-.txt was not compiled; 'scenario_tool check' lists every problem\n");
-}
-
-// An output folder that is not there (or is a file) is one sentence, and
-// nothing is compiled or written, the folder not made either.
-TEST(ToolCompile, AMissingOutputFolderIsOneSentence) {
-  TempDir dir;
-  dir.write("S_linea.txt", kLine);
-  dir.write("S_T-.txt", std::string(kTrainHead) + "[fine]\r\n");
-  dir.write("a_file", "");
-  const std::pair<const char*, const char*> cases[] = {{"no/such", "does not exist"}, {"a_file", "is not a folder"}};
-  for (const auto& [folder, what] : cases) {
-    const ProgramRun run = tool({"compile", "S_linea.txt", "S_T-.txt", "-o", folder}, dir.path());
-    EXPECT_EQ(run.exit_status, 2);
-    EXPECT_EQ(run.standard_error, std::string("scenario_tool compile: the output folder ") + folder + " " + what +
-                                      "; nothing written; make it first or give another with -o\n");
-    EXPECT_EQ(run.standard_output, "");
-  }
-  EXPECT_EQ(dir.names(), (std::set<std::string>{"S_linea.txt", "S_T-.txt", "a_file"}));
 }
 
 // However many warnings a description gives, the compile shows the first
