@@ -17,6 +17,9 @@ constexpr double kSecondLine = 13;  // pixels from a label's line to the time un
 // The plan's frame: never smaller than room for a name on either side of a
 // straight track, and the labels, the scale bar and the north arrow.
 constexpr double kLeastFrameWidth = 440;
+// Across a frame narrower than the room, this much on either side of the
+// plan: a name beside the track (at most 170 pixels) and its gap.
+constexpr double kSideRoom = 190;
 constexpr double kLeastFrameHeight = 240;
 
 // Digits after the point for plan metres, so that rounding moves a point by
@@ -131,14 +134,15 @@ struct PlacedLabel {
   double y = 0;
   const char* anchor = "start";
   std::string text;
+  double second_line_dy = 0;  // from the first line to the second, down or up
 };
 
 // The first free place for a label near the track at index: beside the
 // track on the left, then on the right, each further out, then shifted up
 // and down. A name too long for any place is shortened. Nothing when no
 // place is free.
-// A second line, when given, goes under the first with the same anchor
-// and must find room too.
+// A second line, when given, goes under the first with the same anchor,
+// or over it when the place under it is taken.
 std::optional<PlacedLabel> place_label(LabelSpace& space, const std::vector<PlanPoint>& points, std::size_t index,
                                        const PlanTransform& to_screen, const std::string& text, double font_size,
                                        const std::string& second_line = {}) {
@@ -153,13 +157,19 @@ std::optional<PlacedLabel> place_label(LabelSpace& space, const std::vector<Plan
           const Beside at = beside(points, index, to_screen, side * gap);
           const Box box = text_box(at.x, at.y + shift, at.anchor, candidate, font_size);
           if (!space.free(box)) continue;
+          double second_line_dy = 0;
           if (!second_line.empty()) {
-            const Box below = text_box(at.x, at.y + shift + kSecondLine, at.anchor, second_line, font_size);
-            if (!space.free(below)) continue;
-            space.taken.push_back(below);
+            for (const double dy : {kSecondLine, -kSecondLine}) {
+              const Box line = text_box(at.x, at.y + shift + dy, at.anchor, second_line, font_size);
+              if (!space.free(line)) continue;
+              space.taken.push_back(line);
+              second_line_dy = dy;
+              break;
+            }
+            if (second_line_dy == 0) continue;
           }
           space.taken.push_back(box);
-          return PlacedLabel{at.x, at.y + shift, at.anchor, candidate};
+          return PlacedLabel{at.x, at.y + shift, at.anchor, candidate, second_line_dy};
         }
       }
     }
@@ -201,7 +211,7 @@ void draw_stations(SvgWriter& svg, LabelSpace& space, const std::vector<PlanPoin
     if (!station.stops()) name.push_back({"font-style", "italic"});
     svg.text("text", name, label->text);
     if (time.empty()) continue;
-    svg.text("text", {{"class", "station-time"}, {"x", svg_number(label->x)}, {"y", svg_number(label->y + kSecondLine)},
+    svg.text("text", {{"class", "station-time"}, {"x", svg_number(label->x)}, {"y", svg_number(label->y + label->second_line_dy)},
                       {"text-anchor", label->anchor}, {"dominant-baseline", "middle"}, {"font-weight", "bold"},
                       {"fill", kInkColour}},
              time);
@@ -336,10 +346,12 @@ Box plan_frame(const PlanBounds& bounds, const Box& available) {
   const double height = std::max(bounds.height(), 1.0);
   const double scale =
       std::min((available.width - 2 * kMargin) / width, (available.height - 2 * kMargin) / height);
+  // Whole pixels: the picture's size is the frame's plus whole margins.
   Box frame = available;
-  frame.width = std::clamp(scale * width + 2 * kMargin, std::min(kLeastFrameWidth, available.width), available.width);
-  frame.height =
-      std::clamp(scale * height + 2 * kMargin, std::min(kLeastFrameHeight, available.height), available.height);
+  frame.width = std::clamp(std::ceil(scale * width + 2 * std::max(kMargin, kSideRoom)),
+                           std::min(kLeastFrameWidth, available.width), available.width);
+  frame.height = std::clamp(std::ceil(scale * height + 2 * kMargin), std::min(kLeastFrameHeight, available.height),
+                            available.height);
   frame.x = available.x + (available.width - frame.width) / 2;
   return frame;
 }
@@ -366,9 +378,11 @@ void draw_plan_view(SvgWriter& svg, const std::vector<PlanPoint>& points, const 
   draw_track(svg, points, features, to_screen);
   const std::vector<std::size_t> ticks = kilometre_tick_metres(points, features);
   LabelSpace space = label_space(box, points, features, ticks, to_screen);
+  // Station names first: where the line ends among them, its label takes
+  // a place that is left.
+  draw_stations(svg, space, points, features, to_screen);
   const std::size_t line_end = line_end_index(points, features);
   if (line_end + 1 < points.size()) draw_line_end(svg, space, points, line_end, to_screen);
-  draw_stations(svg, space, points, features, to_screen);
   draw_kilometre_ticks(svg, space, points, ticks, to_screen);
   draw_scale_bar(svg, box, to_screen);
   draw_north_arrow(svg, box);

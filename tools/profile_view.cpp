@@ -244,7 +244,7 @@ void draw_gradient_labels(SvgWriter& svg, const ProfileScales& s, const std::vec
 
 // A stop gets a dashed green line and its name in green; a place the train
 // passes a dotted grey line and its name in grey italics. A timed station's
-// time follows its name, in bold, on the same upward line.
+// time stands in bold beside its line at the top of the chart.
 void draw_stations(SvgWriter& svg, const ProfileScales& s, const std::vector<Station>& stations) {
   constexpr double kTimeGap = 6;
   svg.open("g", {{"id", "profile-stations"}, {"font-family", kFont}, {"font-size", svg_number(kStationFontSize)},
@@ -262,17 +262,20 @@ void draw_stations(SvgWriter& svg, const ProfileScales& s, const std::vector<Sta
     svg.empty("line", line);
     const double label_y = s.chart.y - 6;
     const std::string rotation = "rotate(-90 " + x_text(x) + " " + x_text(label_y) + ")";
-    const std::string time = station.timed() ? time_of_day_text(station.seconds) : std::string();
-    const double time_room = time.empty() ? 0 : text_width(time, kStationFontSize) + kTimeGap;
-    const std::string name = fit_text(station.name, kStationNameRoom - time_room, kStationFontSize);
     Attributes label = {{"class", "station-label"}, {"x", x_text(x + 4)}, {"y", x_text(label_y)}, {"transform", rotation}};
     if (!stops) add(label, {{"fill", kPassingColour}, {"font-style", "italic"}});
-    svg.text("text", label, name);
-    if (time.empty()) continue;
-    // Along the rotated line: x + distance is that far up the picture.
-    svg.text("text", {{"class", "station-time"}, {"x", x_text(x + 4 + text_width(name, kStationFontSize) + kTimeGap)},
-                      {"y", x_text(label_y)}, {"transform", rotation}, {"font-weight", "bold"}, {"fill", kInkColour}},
-             time);
+    svg.text("text", label, fit_text(station.name, kStationNameRoom, kStationFontSize));
+    if (!station.timed()) continue;
+    // The time runs down the station's line from the chart's top edge, on a
+    // white halo over the lines it crosses: right of the line, or left of
+    // it where the chart ends.
+    const double time_y = s.chart.y + kTimeGap;
+    const double across = x + 15 > s.chart.right() ? -4 : 13;  // rotated, the baseline's distance right of the line
+    svg.text("text", {{"class", "station-time"}, {"x", x_text(x - kTimeGap)}, {"y", x_text(time_y + across)},
+                      {"text-anchor", "end"}, {"transform", "rotate(-90 " + x_text(x) + " " + x_text(time_y) + ")"},
+                      {"font-weight", "bold"}, {"fill", kInkColour}, {"stroke", "#ffffff"}, {"stroke-width", "3"},
+                      {"paint-order", "stroke"}},
+             time_of_day_text(station.seconds));
   }
   svg.close();
 }
