@@ -121,8 +121,8 @@ constexpr FieldSpec kLoweringFields[] = {
 constexpr FieldSpec kStationFields[] = {
     {"position", kInt32, "m", "a multiple of 50, increasing", "position of the station"},
     {"kind", kByte, "", "0 to 255",
-     "station kind: whether the train stops (below 25) or passes (25 and above), and the stretch the "
-     "station covers; the table below"},
+     "station kind: below 25 a stop, with a stop cell; 25 and above a place the train passes, without one. "
+     "It also sets the stretch the station covers: 5 and 6, 7 and 8 and the other kinds each their own"},
     {"length", kInt32, "m", "a multiple of 100", "length of the station; shapes its stretch, not stored"},
     {"flag", kByte, "", "0 to 255", "flag byte, stored unchanged"},
     {"byte4", kByte, "", "0 to 255",

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace tools {
 namespace {
@@ -134,15 +136,18 @@ struct PlacedLabel {
   double y = 0;
   const char* anchor = "start";
   std::string text;
-  double second_line_dy = 0;  // from the first line to the second, down or up
+  // Where the second line stands from the first: under it, over it or on
+  // its line after it.
+  double second_dx = 0;
+  double second_dy = 0;
 };
 
 // The first free place for a label near the track at index: beside the
 // track on the left, then on the right, each further out, then shifted up
 // and down. A name too long for any place is shortened. Nothing when no
 // place is free.
-// A second line, when given, goes under the first with the same anchor,
-// or over it when the place under it is taken.
+// A second line, when given, goes under the first with the same anchor, or
+// where that is taken over it, or else on its line after it.
 std::optional<PlacedLabel> place_label(LabelSpace& space, const std::vector<PlanPoint>& points, std::size_t index,
                                        const PlanTransform& to_screen, const std::string& text, double font_size,
                                        const std::string& second_line = {}) {
@@ -157,19 +162,21 @@ std::optional<PlacedLabel> place_label(LabelSpace& space, const std::vector<Plan
           const Beside at = beside(points, index, to_screen, side * gap);
           const Box box = text_box(at.x, at.y + shift, at.anchor, candidate, font_size);
           if (!space.free(box)) continue;
-          double second_line_dy = 0;
+          std::optional<std::pair<double, double>> second;
           if (!second_line.empty()) {
-            for (const double dy : {kSecondLine, -kSecondLine}) {
-              const Box line = text_box(at.x, at.y + shift + dy, at.anchor, second_line, font_size);
+            const double after = std::string_view(at.anchor) == "end" ? -box.width - 4 : box.width + 4;
+            for (const auto& [dx, dy] : {std::pair{0.0, kSecondLine}, std::pair{0.0, -kSecondLine}, std::pair{after, 0.0}}) {
+              const Box line = text_box(at.x + dx, at.y + shift + dy, at.anchor, second_line, font_size);
               if (!space.free(line)) continue;
               space.taken.push_back(line);
-              second_line_dy = dy;
+              second = {dx, dy};
               break;
             }
-            if (second_line_dy == 0) continue;
+            if (!second) continue;
           }
           space.taken.push_back(box);
-          return PlacedLabel{at.x, at.y + shift, at.anchor, candidate, second_line_dy};
+          return PlacedLabel{at.x, at.y + shift, at.anchor, candidate, second ? second->first : 0,
+                             second ? second->second : 0};
         }
       }
     }
@@ -211,7 +218,8 @@ void draw_stations(SvgWriter& svg, LabelSpace& space, const std::vector<PlanPoin
     if (!station.stops()) name.push_back({"font-style", "italic"});
     svg.text("text", name, label->text);
     if (time.empty()) continue;
-    svg.text("text", {{"class", "station-time"}, {"x", svg_number(label->x)}, {"y", svg_number(label->y + label->second_line_dy)},
+    svg.text("text", {{"class", "station-time"}, {"x", svg_number(label->x + label->second_dx)},
+                      {"y", svg_number(label->y + label->second_dy)},
                       {"text-anchor", label->anchor}, {"dominant-baseline", "middle"}, {"font-weight", "bold"},
                       {"fill", kInkColour}},
              time);
@@ -301,7 +309,8 @@ LabelSpace label_space(const Box& box, const std::vector<PlanPoint>& points, con
   }
   const std::size_t line_end = line_end_index(points, features);
   if (line_end + 1 < points.size()) {
-    space.taken.push_back(around(to_screen.screen_x(points[line_end].x), to_screen.screen_y(points[line_end].y), 7));
+    // The middle of the bar across the track: its ends may touch a label.
+    space.taken.push_back(around(to_screen.screen_x(points[line_end].x), to_screen.screen_y(points[line_end].y), 4));
   }
   return space;
 }
