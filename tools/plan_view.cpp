@@ -15,7 +15,7 @@ constexpr double kDrawingTolerancePixels = 0.25;
 constexpr double kKilometreTickMetres = 10000;
 constexpr double kMargin = 70;  // room for labels around the track
 constexpr double kLabelGap = 9;  // pixels between the track and a station label
-constexpr double kSecondLine = 13;  // pixels from a label's line to the time under it
+constexpr double kSecondLine = 13;  // pixels from a label's line to the time under or over it
 // The plan's frame: never smaller than room for a name on either side of a
 // straight track, and the labels, the scale bar and the north arrow.
 constexpr double kLeastFrameWidth = 440;
@@ -144,10 +144,9 @@ struct PlacedLabel {
 
 // The first free place for a label near the track at index: beside the
 // track on the left, then on the right, each further out, then shifted up
-// and down. A name too long for any place is shortened. Nothing when no
-// place is free.
-// A second line, when given, goes under the first with the same anchor, or
-// where that is taken over it, or else on its line after it.
+// and down. A name too long for any place is shortened. A second line, when
+// given, goes under the first with the same anchor, or where that is taken
+// over it, or else on its line after it. Nothing when no place is free.
 std::optional<PlacedLabel> place_label(LabelSpace& space, const std::vector<PlanPoint>& points, std::size_t index,
                                        const PlanTransform& to_screen, const std::string& text, double font_size,
                                        const std::string& second_line = {}) {
