@@ -121,7 +121,8 @@ constexpr FieldSpec kLoweringFields[] = {
 constexpr FieldSpec kStationFields[] = {
     {"position", kInt32, "m", "a multiple of 50, increasing", "position of the station"},
     {"kind", kByte, "", "0 to 255",
-     "station kind: 5 and 6, 7 and 8, the others below 25, and 25 and above are laid out differently"},
+     "station kind: below 25 a stop, with a stop cell; 25 and above a place the train passes, without one. "
+     "It also sets the stretch the station covers: 5 and 6, 7 and 8 and the other kinds each their own"},
     {"length", kInt32, "m", "a multiple of 100", "length of the station; shapes its stretch, not stored"},
     {"flag", kByte, "", "0 to 255", "flag byte, stored unchanged"},
     {"byte4", kByte, "", "0 to 255",
@@ -135,7 +136,8 @@ constexpr FieldSpec kStationFields[] = {
     {"word4", kInt16, "", "-32768 to 32767", "stored unchanged"},
     {"word5", kInt16, "", "-32768 to 32767", "stored unchanged"},
     {"byte2", kByte, "", "0 to 255", "stored unchanged"},
-    {"hours", kInt32, "h", "0 to 23", "hour of the station's time of day", {true, 0, 23}},
+    {"hours", kInt32, "h", "0 to 23", "hour of the station's one time in the timetable; 0, 0, 0: no time",
+     {true, 0, 23}},
     {"minutes", kInt32, "min", "0 to 59", "minutes of the time", {true, 0, 59}},
     {"seconds", kInt32, "s", "0 to 59", "seconds of the time", {true, 0, 59}},
     {"name", kText, "", "text to the line end, no comma", "the station's name"},
@@ -179,9 +181,12 @@ constexpr RecordSpec kSpecs[] = {
     {RecordId::kChainageTre, kLineGeneral, "progressiva chilometrica tre", "[generale]", {"tre", "progressiva"}, true,
      kChainageFields, kChainageErrors,
      "kilometric chainage three",
-     "One of the three kilometric chainage records: a position on the line and the chainage value there, "
-     "both in metres. The simulator shows the kilometre posts from them; the compiler orders and stores "
-     "them.",
+     "One of the three kilometric chainage records: a position on the line and the chainage there (the "
+     "kilometre-post reading), both in metres. They are for a line whose kilometre posts do not read the "
+     "distance from its start: one that continues another line, or whose chainage jumps where it was "
+     "rebuilt. Each marks one such point, three at most; a record not used stays `0, 0, 0`, and a line whose "
+     "posts read the distance from its start (the embedded one) leaves all three so. The simulator shows "
+     "the kilometre posts from them; the compiler only orders and stores them.",
      "progressiva chilometrica tre,    0,    0,    0",
      "Stores the three records in the scenario table's entries 81 to 83 in order of position, largest "
      "first; when two share the largest position all three are cleared, and when the three positions add "
@@ -190,9 +195,12 @@ constexpr RecordSpec kSpecs[] = {
     {RecordId::kChainageDue, kLineGeneral, "progressiva chilometrica due", "[generale]", {"due", "progressiva"}, true,
      kChainageFields, kChainageErrors,
      "kilometric chainage two",
-     "One of the three kilometric chainage records: a position on the line and the chainage value there, "
-     "both in metres. The simulator shows the kilometre posts from them; the compiler orders and stores "
-     "them.",
+     "One of the three kilometric chainage records: a position on the line and the chainage there (the "
+     "kilometre-post reading), both in metres. They are for a line whose kilometre posts do not read the "
+     "distance from its start: one that continues another line, or whose chainage jumps where it was "
+     "rebuilt. Each marks one such point, three at most; a record not used stays `0, 0, 0`, and a line whose "
+     "posts read the distance from its start (the embedded one) leaves all three so. The simulator shows "
+     "the kilometre posts from them; the compiler only orders and stores them.",
      "progressiva chilometrica due,    0,    0,    0",
      "Stores the three records in the scenario table's entries 81 to 83 in order of position, largest "
      "first; when two share the largest position all three are cleared, and when the three positions add "
@@ -201,9 +209,12 @@ constexpr RecordSpec kSpecs[] = {
     {RecordId::kChainageUno, kLineGeneral, "progressiva chilometrica uno", "[generale]", {"uno", "progressiva"}, true,
      kChainageFields, kChainageErrors,
      "kilometric chainage one",
-     "One of the three kilometric chainage records: a position on the line and the chainage value there, "
-     "both in metres. The simulator shows the kilometre posts from them; the compiler orders and stores "
-     "them.",
+     "One of the three kilometric chainage records: a position on the line and the chainage there (the "
+     "kilometre-post reading), both in metres. They are for a line whose kilometre posts do not read the "
+     "distance from its start: one that continues another line, or whose chainage jumps where it was "
+     "rebuilt. Each marks one such point, three at most; a record not used stays `0, 0, 0`, and a line whose "
+     "posts read the distance from its start (the embedded one) leaves all three so. The simulator shows "
+     "the kilometre posts from them; the compiler only orders and stores them.",
      "progressiva chilometrica uno,    0,    0,    0",
      "Stores the three records in the scenario table's entries 81 to 83 in order of position, largest "
      "first; when two share the largest position all three are cleared, and when the three positions add "
@@ -273,7 +284,8 @@ constexpr RecordSpec kSpecs[] = {
      "The maximum-speed boards at one position: the `s` board with three speeds and its stripes, and the "
      "`d` board beside it, whose three speeds may stay empty when there is none.",
      "indicatori_vmax,  54150,  110,  120,  125,  2,  110,  120,  125,  2",
-     "Takes the cell position/50 + 1, rounded, which must be free (error 21). Each of the three speed "
+     "The boards stand one cell (50 m) after their written position: they take the cell position/50 + 1, "
+     "rounded, which must be free (error 21). Each of the three speed "
      "values of the cell packs the `s` speed times 20 with the matching `d` speed divided by 5, and the "
      "stripes are stored as s times 10 plus d."},
     {RecordId::kIndicationBoard, kLineRecords, "cartello_indicatore", "[indicazioni]", {"indicat", "cartello"}, false,
@@ -281,7 +293,8 @@ constexpr RecordSpec kSpecs[] = {
      "indication board",
      "A board with an inscription, such as the name of the tunnel or the viaduct ahead.",
      "cartello_indicatore,  2450,   (GALLERIA)(DEL COLLE)(Km 2+500)",
-     "Takes the cell position/50 + 1, rounded, which must be free (error 6), and stores the text in the "
+     "The board stands one cell (50 m) after its written position: it takes the cell position/50 + 1, "
+     "rounded, which must be free (error 6), and stores the text in the "
      "scenario table. Texts take its entries from 80 downward, one per board, and share the table with the "
      "stations (error 10)."},
 
@@ -315,9 +328,14 @@ constexpr RecordSpec kSpecs[] = {
      "starts with a record at position 0."},
     {RecordId::kClock, kTrain, "orologio", "[generale]", {"orologio", ""}, false, kClockFields, kReadOnly,
      "starting clock",
-     "The time of day at which the run starts. The three numbers may be separated by blanks alone.",
+     "The time of day at which the run starts: the simulator's clock shows it when the train sets off. "
+     "The stations' times are times of day on the same clock, so the clock says how the run stands against "
+     "the timetable from its first second: a clock after the first station's time starts the train late "
+     "(the embedded scenario starts at 6:42:40 with its first station timed 6:08:00), one before it leaves "
+     "time in hand. The three numbers may be separated by blanks alone.",
      "orologio,    6  42  40",
-     "Stores the hours, minutes and seconds in the scenario table's entry 86."},
+     "Stores the hours, minutes and seconds in the scenario table's entry 86; nothing compares the clock "
+     "with the stations' times."},
     {RecordId::kSand, kTrain, "sabbia", "[generale]", {"sabbia", ""}, false, kSandFields, kReadOnly,
      "sand",
      "The quantity of sand the train carries.",
@@ -328,7 +346,9 @@ constexpr RecordSpec kSpecs[] = {
      "A signal beside the track, with its left and right light groups as single digits; the compiler packs "
      "the digits and gives them no further meaning.",
      "segnale,    1050,   2, 4, 1,  0, 0,    0,  0,0,0, 0",
-     "Takes the cell position/50 + 1, rounded, which must be free (error 16): the values go in packed as s "
+     "The signal stands one cell (50 m) after its written position: it takes the cell position/50 + 1, "
+     "rounded, which must be free (error 16), so a signal written at 1050 m stands in cell 22, from 1100 m "
+     "to 1150 m. The values go in packed as s "
      "times 10 plus d, and rapp times 10 plus sx times 3 plus dx. The cells 100, 200, 300 and 400 m before "
      "it are marked as its approach. Later the compiler puts lowering points in front of the signals that "
      "stand within 1000 m before a slowdown's warning board, and in front of the first signal after a "
@@ -354,15 +374,30 @@ constexpr RecordSpec kSpecs[] = {
     {RecordId::kStation, kTrain, "stazione", "[stazioni]", {"stazione", ""}, false, kStationFields,
      kStationErrors,
      "station",
-     "A station or stop, with its stopping data and the time of day at it.",
+     "A station, or a place the train passes, with its stopping data and its time of day. The kind says "
+     "whether the train stops there (a stop cell) and which stretch of line the station covers (the table "
+     "below). The time is the one time the timetable holds for the station, the time of day the train is "
+     "due there (the timetable sheet gives one time a row, not an arrival and a departure): the first "
+     "station's is the departure, the last one's the arrival. `0, 0, 0` is a station without a time, one "
+     "the timetable does not time (the embedded scenario times only its first and last station). The times "
+     "are on the clock that `orologio` starts.",
      "stazione,    2750, 12,  400,  0, 0, 1,  1,1,0,  4,1,1,    0,   0, 0, 0, VERZANO",
      "Fills the next station entry of the scenario table (1, 2, 3, ... in file order), with the time as "
-     "seconds since midnight. The station's stretch runs half its length on either side of its position "
-     "(kinds 5 and 6: from position - length to position + 150; kinds 7 and 8: from position - length to "
-     "position + length). A station of a kind below 25 gets a stop cell, the cell before its stretch's end "
-     "(error 24 when that is cell 1 or before), and but for kinds 5 and 6 approach markers in the four "
-     "cells before that; kinds 25 and above get no cell. Each stretch must start 350 m or more after the "
-     "previous one's end (error 22)."},
+     "seconds since midnight, and gives the station its stretch and, by its kind, a stop cell (the table "
+     "below). The stop cell is the cell before the stretch's end (error 24 when that is cell 1 or before); "
+     "the approach markers, for the kinds that get them, go into the four cells before it. The stop cell is written over whatever the cell "
+     "holds. Each stretch must start 350 m or more after the previous one's end (error 22)."},
+};
+
+// P is the station's position and L its length, as written.
+constexpr StationKindRow kStationKinds[] = {
+    {"5 and 6", "a stop cell, no approach markers", "P - L to P + 150; the extension flag is dropped"},
+    {"7 and 8", "a stop cell and four approach markers", "P - L to P + L; the extension flag is dropped"},
+    {"the other kinds below 25", "a stop cell and four approach markers",
+     "P - L/2 to P + L/2, rounded; 50 m more at the end with the extension flag"},
+    {"25 and above", "none: a place the train passes (the embedded scenario's passing point and junction), "
+     "written into no cell of the route, only into its entry",
+     "P - L/2 to P + L/2 as for the kinds below 25; it keeps the next station 350 m away all the same"},
 };
 
 constexpr std::string_view kLineHeaders[] = {"[generale]", "[curve]",       "[pendenze]", "[montagne]",
@@ -456,6 +491,8 @@ Description description_of(RecordGroup group) {
 
 std::span<const RecordSpec> record_specs() { return kSpecs; }
 
+std::span<const StationKindRow> station_kinds() { return kStationKinds; }
+
 namespace {
 
 std::span<const RecordSpec> find_records_of(RecordGroup group) {
@@ -526,6 +563,12 @@ const std::vector<std::string>& known_words(Description description, bool header
   return words[description == Description::kLine ? 0 : 1][headers ? 1 : 0];
 }
 
+// Near enough to be a slip of the keyboard, not another word: at most
+// kMostEdits, and at most one edit for every three letters of the word.
+bool near_enough(std::size_t distance, std::string_view word) {
+  return distance <= kMostEdits && distance * 3 <= word.size();
+}
+
 }  // namespace
 
 std::optional<std::string> nearest_known_word(Description description, std::string_view field) {
@@ -538,8 +581,7 @@ std::optional<std::string> nearest_known_word(Description description, std::stri
   ByteSurplus surplus;
   for (const std::string& word : known_words(description, headers)) {
     const std::size_t distance = edit_distance(typed, word, surplus);
-    // Near enough to be a slip of the keyboard, not another word.
-    if (distance > kMostEdits || distance * 3 > word.size()) continue;
+    if (!near_enough(distance, word)) continue;
     if (best == nullptr || distance < best_distance) {
       best = &word;
       best_distance = distance;
@@ -547,6 +589,22 @@ std::optional<std::string> nearest_known_word(Description description, std::stri
   }
   if (best == nullptr) return std::nullopt;
   return *best;
+}
+
+std::vector<std::string> nearest_words(std::string_view typed_text, std::span<const std::string> words) {
+  const std::string typed = to_lower_1252(trimmed(typed_text));
+  std::vector<std::string> nearest;
+  if (typed.empty() || typed.size() > kLongestTyped) return nearest;
+  std::size_t best_distance = kMostEdits + 1;
+  ByteSurplus surplus;
+  for (const std::string& word : words) {
+    const std::size_t distance = edit_distance(typed, to_lower_1252(word), surplus);
+    if (!near_enough(distance, word) || distance > best_distance) continue;
+    if (distance < best_distance) nearest.clear();
+    best_distance = distance;
+    nearest.push_back(word);
+  }
+  return nearest;
 }
 
 }  // namespace compiler

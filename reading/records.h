@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "reading/error_kinds.h"
 
@@ -103,6 +104,16 @@ struct RecordSpec {
 
 Description description_of(RecordGroup group);
 
+// What the compile does with a station of each kind: whether it gets a stop
+// cell, and the stretch of line it covers. The rows of the table under the
+// station record on the reference page.
+struct StationKindRow {
+  std::string_view kinds;    // "7 and 8"
+  std::string_view stop;     // the stop cell and the approach markers, or none
+  std::string_view stretch;  // from where to where, by position P and length L
+};
+std::span<const StationKindRow> station_kinds();
+
 // Every record kind, each group in the order its tests are made.
 std::span<const RecordSpec> record_specs();
 // The records of one group, in the order their tests are made.
@@ -127,5 +138,11 @@ std::span<const std::string_view> section_headers(Description description);
 // The known keyword or section header nearest to a field that matches none,
 // when one is near enough to be a likely misspelling.
 std::optional<std::string> nearest_known_word(Description description, std::string_view field);
+
+// The words nearest to typed, by the same measure (letter case and the
+// blanks around typed ignored): every word at the fewest edits, in the order
+// given, when that is near enough to be a slip of the keyboard; none
+// otherwise. For the "did you mean" of the tool's own names.
+std::vector<std::string> nearest_words(std::string_view typed, std::span<const std::string> words);
 
 }  // namespace compiler

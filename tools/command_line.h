@@ -1,27 +1,51 @@
 #pragma once
 // What scenario_tool's command line answers besides its commands: --version,
 // --help-all (every command's options, which the manual page is made from),
-// and usage errors that name the commands. The command names always come
-// from the CLI::App itself, so a command added there is listed everywhere.
+// and usage errors that name the commands, the nearest ones first for a
+// misspelt command. The command names always come from the CLI::App itself,
+// so a command added there is listed everywhere.
 
 #include <CLI/CLI.hpp>
 
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "reading/records.h"
 #include "tools/commands.h"
 
 namespace tools {
 
-// The names of app's commands, in the order they were added: "a, b, c".
-inline std::string command_names(const CLI::App& app) {
-  std::string names;
+// The names of app's commands, in the order they were added.
+inline std::vector<std::string> command_name_list(const CLI::App& app) {
+  std::vector<std::string> names;
   for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
-    if (!names.empty()) names += ", ";
-    names += command->get_name();
+    names.push_back(command->get_name());
   }
   return names;
+}
+
+// The same names as one text: "a, b, c".
+inline std::string command_names(const CLI::App& app) {
+  std::string names;
+  for (const std::string& name : command_name_list(app)) names += (names.empty() ? "" : ", ") + name;
+  return names;
+}
+
+// The answer to a word that names no command: the commands nearest to it
+// when it looks like a slip of the keyboard ("chek" for check), then the
+// whole list.
+inline std::string unknown_command_message(const CLI::App& app, const std::string& word) {
+  std::string message = "unknown command '" + word + "'";
+  const std::vector<std::string> names = command_name_list(app);
+  const std::vector<std::string> nearest = compiler::nearest_words(word, names);
+  for (std::size_t i = 0; i < nearest.size(); ++i) {
+    message += i == 0 ? " (did you mean '" : i + 1 == nearest.size() ? " or '" : ", '";
+    message += nearest[i] + "'";
+  }
+  if (!nearest.empty()) message += "?)";
+  return message + "; commands: " + command_names(app) + "\n";
 }
 
 // Names the program in its usage lines whatever path it was started by, and
@@ -47,7 +71,7 @@ inline std::optional<int> parse_command_line(CLI::App& app, int argc, char** arg
     const std::string word = argv[i];
     if (word.empty() || word[0] == '-') continue;
     if (is_command(word)) break;
-    std::cerr << "unknown command '" << word << "'; commands: " << command_names(app) << "\n";
+    std::cerr << unknown_command_message(app, word);
     return kExitUsage;
   }
   try {

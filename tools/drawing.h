@@ -33,6 +33,8 @@ inline constexpr const char* kHeightFillColour = "#dbe4f5";
 inline constexpr const char* kSpeedColour = "#d35400";
 inline constexpr const char* kSlowdownColour = "#f2a900";
 inline constexpr const char* kLoweringColour = "#7b3fa0";
+inline constexpr const char* kPassingColour = "#6b7d70";  // places the train passes without a stop
+inline constexpr const char* kRunOutColour = "#9a9a9a";   // the computed track past the line's end
 
 // Whether two boxes share any area (touching edges do not count).
 bool overlaps(const Box& a, const Box& b);

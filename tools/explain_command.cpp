@@ -1,10 +1,15 @@
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include "reading/error_kinds.h"
+#include "reading/records.h"
+#include "reading/text.h"
 #include "tools/command.h"
 #include "tools/commands.h"
+#include "tools/formats_page.h"
 
 namespace tools {
 namespace {
@@ -40,6 +45,100 @@ std::string rule_list() {
   return list;
 }
 
+// "lunghezza percorso, ..., stazione": the record keywords of both files.
+std::string keyword_list() {
+  std::string list;
+  for (const compiler::RecordSpec& spec : compiler::record_specs()) {
+    if (!list.empty()) list += ", ";
+    list += spec.keyword;
+  }
+  return list;
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+bool starts_with_word(std::string_view text, std::string_view word) {
+  return text.size() >= word.size() && compiler::to_lower_1252(text.substr(0, word.size())) == word;
+}
+
+// What a message prints around a kind or a rule name, taken off, so that
+// the forms an author copies from a message all name it: "error 16",
+// "error 16:", "16", "[value-wraps]", "warning value-wraps:",
+// "(scenario_tool explain 16)".
+std::string bare_name(std::string_view text) {
+  for (bool changed = true; changed;) {
+    const std::string_view before = text;
+    text = trimmed(text);
+    if (!text.empty() && (text.back() == ':' || text.back() == ',' || text.back() == '.')) text.remove_suffix(1);
+    if (text.size() >= 2 && ((text.front() == '[' && text.back() == ']') || (text.front() == '(' && text.back() == ')'))) {
+      text = text.substr(1, text.size() - 2);
+    }
+    for (const std::string_view word : {"scenario_tool explain", "error", "warning"}) {
+      // A prefix only when a blank, a digit or a bracket follows: "errors"
+      // stays a word of its own.
+      if (!starts_with_word(text, word) || text.size() == word.size()) continue;
+      const char next = text[word.size()];
+      if (next == ' ' || next == '\t' || next == '[' || (next >= '0' && next <= '9')) text.remove_prefix(word.size());
+    }
+    changed = text != before;
+  }
+  return std::string(text);
+}
+
+std::optional<compiler::ErrorKind> error_kind_named(const std::string& name) {
+  std::int32_t kind = 0;
+  const char* const end = name.data() + name.size();
+  const auto [stop, failure] = std::from_chars(name.data(), end, kind);
+  if (failure != std::errc{} || stop != end) return std::nullopt;
+  return compiler::error_kind_of(kind);
+}
+
+// The records a name stands for: the one whose keyword it is, letter case
+// and runs of blanks aside ("Lunghezza  percorso"), else those whose keyword
+// test the name passes as a keyword field would ("curvad3", "ripetizione
+// segnali 9 codici", "velocita").
+std::vector<const compiler::RecordSpec*> records_named(const std::string& name) {
+  std::string typed;
+  for (const char c : compiler::to_lower_1252(name)) {
+    if (c == ' ' || c == '\t') {
+      if (!typed.empty() && typed.back() != ' ') typed += ' ';
+    } else {
+      typed += c;
+    }
+  }
+  std::vector<const compiler::RecordSpec*> records;
+  for (const compiler::RecordSpec& spec : compiler::record_specs()) {
+    if (spec.keyword == typed) return {&spec};
+  }
+  if (typed.empty()) return records;
+  const compiler::KeywordField field(typed);
+  for (const compiler::RecordSpec& spec : compiler::record_specs()) {
+    if (compiler::keyword_matches(spec, field)) records.push_back(&spec);
+  }
+  return records;
+}
+
+// The rules and keywords nearest to a name that is none of them.
+std::vector<std::string> nearest_names(const std::string& name) {
+  std::vector<std::string> names;
+  for (const compiler::WarningRuleRow& row : compiler::warning_rules()) names.emplace_back(row.name);
+  for (const compiler::RecordSpec& spec : compiler::record_specs()) names.emplace_back(spec.keyword);
+  return compiler::nearest_words(name, names);
+}
+
+std::string did_you_mean(const std::vector<std::string>& nearest) {
+  std::string text;
+  for (std::size_t i = 0; i < nearest.size(); ++i) {
+    text += i == 0 ? " (did you mean '" : i + 1 == nearest.size() ? " or '" : ", '";
+    text += nearest[i] + "'";
+  }
+  return nearest.empty() ? text : text + "?)";
+}
+
 }  // namespace
 
 int run_explain(const std::optional<std::string>& kind_text, std::ostream& out, std::ostream& err) {
@@ -52,35 +151,44 @@ int run_explain(const std::optional<std::string>& kind_text, std::ostream& out, 
     }
     return kExitClean;
   }
-  if (const std::optional<compiler::WarningRule> rule = compiler::warning_rule_named(*kind_text)) {
+  const std::string name = bare_name(*kind_text);
+  if (const std::optional<compiler::WarningRule> rule = compiler::warning_rule_named(name)) {
     out << compiler::format_explanation(*compiler::find_warning_rule(*rule));
     return kExitClean;
   }
-  std::int32_t kind = 0;
-  const char* const end = kind_text->data() + kind_text->size();
-  const auto [stop, failure] = std::from_chars(kind_text->data(), end, kind);
-  const std::optional<compiler::ErrorKind> known =
-      failure == std::errc{} && stop == end ? compiler::error_kind_of(kind) : std::nullopt;
-  if (!known) {
-    err << "scenario_tool explain: " << *kind_text << " is not an error kind or a warning rule; the kinds are "
-        << kind_list() << "; the rules are " << rule_list() << '\n';
-    return kExitUsage;
+  if (const std::optional<compiler::ErrorKind> kind = error_kind_named(name)) {
+    out << compiler::format_explanation(*compiler::find_error_kind(*kind));
+    return kExitClean;
   }
-  out << compiler::format_explanation(*compiler::find_error_kind(*known));
-  return kExitClean;
+  const std::vector<const compiler::RecordSpec*> records = records_named(name);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    out << (i > 0 ? "\n" : "") << render_text(record_reference(*records[i]));
+  }
+  if (!records.empty()) return kExitClean;
+  err << "scenario_tool explain: '" << *kind_text << "' is not an error kind, a warning rule or a record keyword"
+      << did_you_mean(nearest_names(name)) << "; the kinds are " << kind_list() << "; the rules are " << rule_list()
+      << "; the keywords are " << keyword_list() << '\n';
+  return kExitUsage;
 }
 
 // The command line of `scenario_tool explain`.
 Command explain_command() {
   return {"explain",
-          "Explain an error kind or a warning rule, with a wrong and a corrected example; without KIND, list "
-          "them.",
+          "Explain an error kind, a warning rule or a record, with examples; without KIND, list the kinds and "
+          "rules.",
           [](CLI::App& command) {
-            auto kind = std::make_shared<std::optional<std::string>>();
-            command.add_option("KIND", *kind,
-                               "Error kind, as in \"error 16\", or warning rule, as in \"[value-wraps]\"");
-            return CommandRunner([kind](std::ostream& out, std::ostream& err) {
-              return run_explain(*kind, out, err);
+            auto words = std::make_shared<std::vector<std::string>>();
+            command.add_option("KIND", *words,
+                               "Error kind as a message prints it (\"error 16\", 16), warning rule (\"[value-wraps]\", "
+                               "value-wraps), or record keyword (stazione, \"lunghezza percorso\"): a record's "
+                               "fields with their units and ranges, an example and what the compiler does with it");
+            command.footer(
+                "Exit status: 0 explained or listed; 64 a KIND that is none of these, answered with the nearest "
+                "names.");
+            return CommandRunner([words](std::ostream& out, std::ostream& err) {
+              std::optional<std::string> kind;
+              for (const std::string& word : *words) kind = kind ? *kind + ' ' + word : word;
+              return run_explain(kind, out, err);
             });
           }};
 }

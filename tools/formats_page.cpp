@@ -38,8 +38,12 @@ std::string error_list(const RecordSpec& spec) {
   return list;
 }
 
-void record_section(Doc& doc, const RecordSpec& spec) {
-  doc.heading(3, quoted(spec.keyword) + ": " + std::string(spec.title));
+// A record's part of the page; its heading names the description file it
+// belongs to when what stands around it does not.
+void record_section(Doc& doc, const RecordSpec& spec, bool name_file = false) {
+  std::string heading = quoted(spec.keyword) + ": " + std::string(spec.title);
+  if (name_file) heading += " (" + std::string(compiler::description_name(compiler::description_of(spec.group))) + " description)";
+  doc.heading(3, heading);
   doc.paragraph(std::string(spec.summary));
   doc.paragraph("Section " + quoted(spec.section) + ". " + matching_rule(spec));
   std::vector<std::vector<std::string>> rows = {{"Field", "Unit", "Range", "Meaning"}};
@@ -47,6 +51,14 @@ void record_section(Doc& doc, const RecordSpec& spec) {
     rows.push_back({quoted(field.name), std::string(field.unit), std::string(field.range), std::string(field.meaning)});
   }
   doc.table(std::move(rows));
+  if (spec.id == compiler::RecordId::kStation) {
+    doc.paragraph("What each kind does (P is the position and L the length, as written):");
+    std::vector<std::vector<std::string>> kinds = {{"Kind", "Stop cell", "Stretch"}};
+    for (const compiler::StationKindRow& row : compiler::station_kinds()) {
+      kinds.push_back({std::string(row.kinds), std::string(row.stop), std::string(row.stretch)});
+    }
+    doc.table(std::move(kinds));
+  }
   doc.paragraph("Example:");
   doc.code(std::string(spec.example) + "\n");
   std::string effect(spec.effect);
@@ -134,6 +146,12 @@ void reading_rules(Doc& doc) {
       "800 m for a station), or the reading stops with error " +
       kind_number(compiler::ErrorKind::kBeyondRoute) + ".");
   doc.paragraph(
+      "Where objects stand. A signal, a maximum-speed board, an indication board and a slowdown's start and end "
+      "stand one cell (50 m) after the cell of their written position: a signal written at 1050 m takes cell 22, "
+      "which runs from 1100 to 1150 m, and a board written at 1000 m takes cell 21, from 1050 m. A lowering record "
+      "takes the cell of its position itself, and a station's stop cell is the cell before the end of its "
+      "stretch. `scenario_tool dump` and the pictures show the objects where they stand.");
+  doc.paragraph(
       "Order. Records are stored in file order, and a later record meets the cells the earlier ones took; the line "
       "description is compiled before the train description, so the line's boards are in place before any "
       "signal. The records of one profile (gradient, speed limit, adhesion) give the value from their own "
@@ -186,6 +204,12 @@ void decompiled_texts(Doc& doc) {
 }
 
 }  // namespace
+
+Doc record_reference(const RecordSpec& spec) {
+  Doc doc;
+  record_section(doc, spec, true);
+  return doc;
+}
 
 Doc formats_reference() {
   Doc doc;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace tools {
 namespace {
@@ -13,6 +15,14 @@ constexpr double kDrawingTolerancePixels = 0.25;
 constexpr double kKilometreTickMetres = 10000;
 constexpr double kMargin = 70;  // room for labels around the track
 constexpr double kLabelGap = 9;  // pixels between the track and a station label
+constexpr double kSecondLine = 13;  // pixels from a label's line to the time under or over it
+// The plan's frame: never smaller than room for a name on either side of a
+// straight track, and the labels, the scale bar and the north arrow.
+constexpr double kLeastFrameWidth = 440;
+// Across a frame narrower than the room, this much on either side of the
+// plan: a name beside the track (at most 170 pixels) and its gap.
+constexpr double kSideRoom = 190;
+constexpr double kLeastFrameHeight = 240;
 
 // Digits after the point for plan metres, so that rounding moves a point by
 // well under a pixel: at least two (centimetres), more for a small plan drawn large.
@@ -33,6 +43,15 @@ std::string path_data(const std::vector<PlanPoint>& points, const std::vector<st
 std::optional<std::size_t> metre_index(double position, const std::vector<PlanPoint>& points) {
   if (points.empty() || !(position >= 0) || position > static_cast<double>(points.size() - 1)) return std::nullopt;
   return static_cast<std::size_t>(std::lround(position));
+}
+
+// The metre where the line ends on the computed plan: its length when the
+// header gives one that the plan reaches, else the plan's last metre. The
+// plan runs on past the line over the route's slack.
+std::size_t line_end_index(const std::vector<PlanPoint>& points, const RouteFeatures& features) {
+  const std::size_t last = points.size() - 1;
+  if (!(features.line_metres > 0) || features.line_metres >= static_cast<double>(last)) return last;
+  return static_cast<std::size_t>(std::lround(features.line_metres));
 }
 
 // The track, its tunnels and its signals, drawn in plan metres inside a
@@ -61,8 +80,19 @@ void draw_track(SvgWriter& svg, const std::vector<PlanPoint>& points, const Rout
     svg.text("title", {}, "Tunnel " + svg_number(tunnel.start / 1000) + " - " + svg_number(tunnel.end / 1000) + " km");
     svg.close();
   }
-  svg.empty("path", {{"class", "track"}, {"d", path_data(points, thin_out(points, 0, last, tolerance), decimals)},
+  const std::size_t line_end = line_end_index(points, features);
+  svg.empty("path", {{"class", "track"}, {"d", path_data(points, thin_out(points, 0, line_end, tolerance), decimals)},
                      {"stroke", kTrackColour}, {"stroke-width", svg_number(1.6 * pixel, 3)}});
+  // The run-out past the line's end is computed track the train never
+  // runs: thin, grey and dashed, so it does not read as more line.
+  if (line_end < last) {
+    svg.open("path", {{"class", "run-out"}, {"d", path_data(points, thin_out(points, line_end, last, tolerance), decimals)},
+                      {"stroke", kRunOutColour}, {"stroke-width", svg_number(1.2 * pixel, 3)},
+                      {"stroke-dasharray", svg_number(5 * pixel, 3) + " " + svg_number(4 * pixel, 3)}});
+    svg.text("title", {}, "Run-out past the end of the line, " + svg_number(static_cast<double>(line_end) / 1000) +
+                              " to " + svg_number(static_cast<double>(last) / 1000) + " km");
+    svg.close();
+  }
   for (double signal : features.signals) {
     const auto at = metre_index(signal, points);
     if (!at) continue;
@@ -106,14 +136,20 @@ struct PlacedLabel {
   double y = 0;
   const char* anchor = "start";
   std::string text;
+  // Where the second line stands from the first: under it, over it or on
+  // its line after it.
+  double second_dx = 0;
+  double second_dy = 0;
 };
 
 // The first free place for a label near the track at index: beside the
 // track on the left, then on the right, each further out, then shifted up
-// and down. A name too long for any place is shortened. Nothing when no
-// place is free.
+// and down. A name too long for any place is shortened. A second line, when
+// given, goes under the first with the same anchor, or where that is taken
+// over it, or else on its line after it. Nothing when no place is free.
 std::optional<PlacedLabel> place_label(LabelSpace& space, const std::vector<PlanPoint>& points, std::size_t index,
-                                       const PlanTransform& to_screen, const std::string& text, double font_size) {
+                                       const PlanTransform& to_screen, const std::string& text, double font_size,
+                                       const std::string& second_line = {}) {
   static constexpr double kGaps[] = {kLabelGap, 20, 34, 52};
   static constexpr double kShifts[] = {0, -14, 14, -28, 28};
   static constexpr double kLongestName = 170;
@@ -124,10 +160,22 @@ std::optional<PlacedLabel> place_label(LabelSpace& space, const std::vector<Plan
         for (double side : {1.0, -1.0}) {
           const Beside at = beside(points, index, to_screen, side * gap);
           const Box box = text_box(at.x, at.y + shift, at.anchor, candidate, font_size);
-          if (space.free(box)) {
-            space.taken.push_back(box);
-            return PlacedLabel{at.x, at.y + shift, at.anchor, candidate};
+          if (!space.free(box)) continue;
+          std::optional<std::pair<double, double>> second;
+          if (!second_line.empty()) {
+            const double after = std::string_view(at.anchor) == "end" ? -box.width - 4 : box.width + 4;
+            for (const auto& [dx, dy] : {std::pair{0.0, kSecondLine}, std::pair{0.0, -kSecondLine}, std::pair{after, 0.0}}) {
+              const Box line = text_box(at.x + dx, at.y + shift + dy, at.anchor, second_line, font_size);
+              if (!space.free(line)) continue;
+              space.taken.push_back(line);
+              second = {dx, dy};
+              break;
+            }
+            if (!second) continue;
           }
+          space.taken.push_back(box);
+          return PlacedLabel{at.x, at.y + shift, at.anchor, candidate, second ? second->first : 0,
+                             second ? second->second : 0};
         }
       }
     }
@@ -147,13 +195,33 @@ void draw_stations(SvgWriter& svg, LabelSpace& space, const std::vector<PlanPoin
     if (!at) continue;
     const double x = to_screen.screen_x(points[*at].x);
     const double y = to_screen.screen_y(points[*at].y);
-    svg.empty("circle", {{"class", "station-mark"}, {"cx", svg_number(x)}, {"cy", svg_number(y)}, {"r", "4"},
-                         {"fill", "#ffffff"}, {"stroke", kStationColour}, {"stroke-width", "2"}});
-    const auto label = place_label(space, points, *at, to_screen, station.name, kFontSize);
+    // A stop is a ring, filled when the timetable times it; a place the
+    // train passes is a small grey diamond, its name in grey italics.
+    if (station.stops()) {
+      svg.empty("circle", {{"class", "station-mark"}, {"cx", svg_number(x)}, {"cy", svg_number(y)}, {"r", "4.5"},
+                           {"fill", station.timed() ? kStationColour : "#ffffff"}, {"stroke", kStationColour},
+                           {"stroke-width", "2"}});
+    } else {
+      svg.empty("path", {{"class", "passing-mark"},
+                         {"d", "M" + svg_number(x) + " " + svg_number(y - 4) + " L" + svg_number(x + 4) + " " +
+                                   svg_number(y) + " L" + svg_number(x) + " " + svg_number(y + 4) + " L" +
+                                   svg_number(x - 4) + " " + svg_number(y) + " Z"},
+                         {"fill", kPassingColour}});
+    }
+    const std::string time = station.timed() ? time_of_day_text(station.seconds) : std::string();
+    const auto label = place_label(space, points, *at, to_screen, station.name, kFontSize, time);
     if (!label) continue;
-    svg.text("text", {{"class", "station-label"}, {"x", svg_number(label->x)}, {"y", svg_number(label->y)},
-                      {"text-anchor", label->anchor}, {"dominant-baseline", "middle"}, {"fill", kStationColour}},
-             label->text);
+    Attributes name = {{"class", "station-label"}, {"x", svg_number(label->x)}, {"y", svg_number(label->y)},
+                       {"text-anchor", label->anchor}, {"dominant-baseline", "middle"},
+                       {"fill", station.stops() ? kStationColour : kPassingColour}};
+    if (!station.stops()) name.push_back({"font-style", "italic"});
+    svg.text("text", name, label->text);
+    if (time.empty()) continue;
+    svg.text("text", {{"class", "station-time"}, {"x", svg_number(label->x + label->second_dx)},
+                      {"y", svg_number(label->y + label->second_dy)},
+                      {"text-anchor", label->anchor}, {"dominant-baseline", "middle"}, {"font-weight", "bold"},
+                      {"fill", kInkColour}},
+             time);
   }
   svg.close();
 }
@@ -169,6 +237,27 @@ std::vector<std::size_t> kilometre_tick_metres(const std::vector<PlanPoint>& poi
     metres.push_back(static_cast<std::size_t>(metre));
   }
   return metres;
+}
+
+// Where the line ends: a bar across the track and a label saying so, so
+// that the run-out after it is not taken for more line.
+void draw_line_end(SvgWriter& svg, LabelSpace& space, const std::vector<PlanPoint>& points, std::size_t line_end,
+                   const PlanTransform& to_screen) {
+  constexpr double kFontSize = 10;
+  const Beside inner = beside(points, line_end, to_screen, -7);
+  const Beside outer = beside(points, line_end, to_screen, 7);
+  svg.open("g", {{"id", "plan-line-end"}, {"font-family", kFont}, {"font-size", svg_number(kFontSize)},
+                 {"fill", kInkColour}});
+  svg.empty("line", {{"class", "line-end"}, {"x1", svg_number(inner.x)}, {"y1", svg_number(inner.y)},
+                     {"x2", svg_number(outer.x)}, {"y2", svg_number(outer.y)}, {"stroke", kInkColour},
+                     {"stroke-width", "2.5"}});
+  const std::string text = "end of line, " + svg_number(static_cast<double>(line_end) / 1000, 2) + " km";
+  if (const auto label = place_label(space, points, line_end, to_screen, text, kFontSize)) {
+    svg.text("text", {{"class", "line-end-label"}, {"x", svg_number(label->x)}, {"y", svg_number(label->y)},
+                      {"text-anchor", label->anchor}, {"dominant-baseline", "middle"}},
+             label->text);
+  }
+  svg.close();
 }
 
 // Kilometre ticks across the track; each tick's label goes where it meets
@@ -217,6 +306,11 @@ LabelSpace label_space(const Box& box, const std::vector<PlanPoint>& points, con
     const auto at = metre_index(station.position, points);
     if (at) space.taken.push_back(around(to_screen.screen_x(points[*at].x), to_screen.screen_y(points[*at].y), 5));
   }
+  const std::size_t line_end = line_end_index(points, features);
+  if (line_end + 1 < points.size()) {
+    // The middle of the bar across the track: its ends may touch a label.
+    space.taken.push_back(around(to_screen.screen_x(points[line_end].x), to_screen.screen_y(points[line_end].y), 4));
+  }
   return space;
 }
 
@@ -255,6 +349,21 @@ void draw_north_arrow(SvgWriter& svg, const Box& box) {
 
 }  // namespace
 
+Box plan_frame(const PlanBounds& bounds, const Box& available) {
+  const double width = std::max(bounds.width(), 1.0);
+  const double height = std::max(bounds.height(), 1.0);
+  const double scale =
+      std::min((available.width - 2 * kMargin) / width, (available.height - 2 * kMargin) / height);
+  // Whole pixels: the picture's size is the frame's plus whole margins.
+  Box frame = available;
+  frame.width = std::clamp(std::ceil(scale * width + 2 * std::max(kMargin, kSideRoom)),
+                           std::min(kLeastFrameWidth, available.width), available.width);
+  frame.height = std::clamp(std::ceil(scale * height + 2 * kMargin), std::min(kLeastFrameHeight, available.height),
+                            available.height);
+  frame.x = available.x + (available.width - frame.width) / 2;
+  return frame;
+}
+
 PlanTransform fit_plan(const PlanBounds& bounds, const Box& area) {
   // A straight plan has no width; a metre stands in so the scale stays finite.
   const double width = std::max(bounds.width(), 1.0);
@@ -277,7 +386,11 @@ void draw_plan_view(SvgWriter& svg, const std::vector<PlanPoint>& points, const 
   draw_track(svg, points, features, to_screen);
   const std::vector<std::size_t> ticks = kilometre_tick_metres(points, features);
   LabelSpace space = label_space(box, points, features, ticks, to_screen);
+  // Station names first: where the line ends among them, its label takes
+  // a place that is left.
   draw_stations(svg, space, points, features, to_screen);
+  const std::size_t line_end = line_end_index(points, features);
+  if (line_end + 1 < points.size()) draw_line_end(svg, space, points, line_end, to_screen);
   draw_kilometre_ticks(svg, space, points, ticks, to_screen);
   draw_scale_bar(svg, box, to_screen);
   draw_north_arrow(svg, box);

@@ -242,21 +242,60 @@ void draw_gradient_labels(SvgWriter& svg, const ProfileScales& s, const std::vec
   svg.close();
 }
 
+// A stop gets a dashed green line and its name in green; a place the train
+// passes a dotted grey line and its name in grey italics. A timed station's
+// time stands in bold beside its line at the top of the chart.
 void draw_stations(SvgWriter& svg, const ProfileScales& s, const std::vector<Station>& stations) {
+  constexpr double kTimeGap = 6;
   svg.open("g", {{"id", "profile-stations"}, {"font-family", kFont}, {"font-size", svg_number(kStationFontSize)},
                  {"fill", kStationColour}});
   for (const Station& station : stations) {
     if (!s.on_chart(station.position)) continue;
     const double x = s.x(station.position);
-    Attributes line = line_attributes("station-line", x, s.chart.y, x, s.chart.bottom());
-    add(line, {{"stroke", kStationColour}, {"stroke-width", "1.2"}, {"stroke-dasharray", "5 3"}});
+    const bool stops = station.stops();
+    Attributes line = line_attributes(stops ? "station-line" : "passing-line", x, s.chart.y, x, s.chart.bottom());
+    if (stops) {
+      add(line, {{"stroke", kStationColour}, {"stroke-width", "1.2"}, {"stroke-dasharray", "5 3"}});
+    } else {
+      add(line, {{"stroke", kPassingColour}, {"stroke-width", "1"}, {"stroke-dasharray", "1.5 3"}});
+    }
     svg.empty("line", line);
     const double label_y = s.chart.y - 6;
-    svg.text("text", {{"class", "station-label"}, {"x", x_text(x + 4)}, {"y", x_text(label_y)},
-                      {"transform", "rotate(-90 " + x_text(x) + " " + x_text(label_y) + ")"}},
-             fit_text(station.name, kStationNameRoom, kStationFontSize));
+    const std::string rotation = "rotate(-90 " + x_text(x) + " " + x_text(label_y) + ")";
+    Attributes label = {{"class", "station-label"}, {"x", x_text(x + 4)}, {"y", x_text(label_y)}, {"transform", rotation}};
+    if (!stops) add(label, {{"fill", kPassingColour}, {"font-style", "italic"}});
+    svg.text("text", label, fit_text(station.name, kStationNameRoom, kStationFontSize));
+    if (!station.timed()) continue;
+    // The time runs down the station's line from the chart's top edge, on a
+    // white halo over the lines it crosses: right of the line, or left of
+    // it where the chart ends.
+    const double time_y = s.chart.y + kTimeGap;
+    const double across = x + 15 > s.chart.right() ? -4 : 13;  // rotated, the baseline's distance right of the line
+    svg.text("text", {{"class", "station-time"}, {"x", x_text(x - kTimeGap)}, {"y", x_text(time_y + across)},
+                      {"text-anchor", "end"}, {"transform", "rotate(-90 " + x_text(x) + " " + x_text(time_y) + ")"},
+                      {"font-weight", "bold"}, {"fill", kInkColour}, {"stroke", "#ffffff"}, {"stroke-width", "3"},
+                      {"paint-order", "stroke"}},
+             time_of_day_text(station.seconds));
   }
   svg.close();
+}
+
+// What the chart shows past the line's end (objects written beyond it)
+// lies on the run-out: a grey band, so it is not read as line.
+void draw_run_out(SvgWriter& svg, const ProfileScales& s, double line_metres) {
+  if (!(line_metres > 0) || line_metres >= s.metres) return;
+  const double from = s.x(line_metres);
+  Attributes band = rect_attributes("run-out-band", from, s.chart.y, s.chart.right() - from, s.chart.height);
+  add(band, {{"fill", kRunOutColour}, {"fill-opacity", "0.25"}});
+  svg.open("rect", band);
+  svg.text("title", {}, "Run-out past the end of the line at " + kilometres(line_metres));
+  svg.close();
+  Attributes end = line_attributes("line-end", from, s.chart.y, from, s.chart.bottom());
+  add(end, {{"stroke", kInkColour}, {"stroke-width", "2"}});
+  svg.empty("line", end);
+  svg.text("text", {{"class", "line-end-label"}, {"x", x_text(from + 4)}, {"y", x_text(s.chart.y + 14)},
+                    {"font-family", kFont}, {"font-size", "10"}, {"fill", kInkColour}},
+           "end of line");
 }
 
 void draw_signals(SvgWriter& svg, const ProfileScales& s, const std::vector<double>& signals) {
@@ -301,9 +340,9 @@ void draw_legend(SvgWriter& svg, const Box& box) {
     const char* text;
   };
   const Entry entries[] = {{kHeightColour, "height"},           {kSpeedColour, "speed limit"},
-                           {kTunnelBandColour, "tunnel"},       {kStationColour, "station"},
-                           {kSignalColour, "signal"},           {kSlowdownColour, "slowdown"},
-                           {kLoweringColour, "lowering point"}};
+                           {kTunnelBandColour, "tunnel"},       {kStationColour, "station (stop)"},
+                           {kPassingColour, "passing point"},   {kSignalColour, "signal"},
+                           {kSlowdownColour, "slowdown"},       {kLoweringColour, "lowering point"}};
   svg.open("g", {{"id", "profile-legend"}, {"font-family", kFont}, {"font-size", "10"}, {"fill", kInkColour}});
   double x = box.x + kLeftMargin;
   const double y = box.bottom() - 14;
@@ -324,6 +363,7 @@ void draw_profile_view(SvgWriter& svg, const RouteFeatures& features, const Box&
   draw_view_frame(svg, box, "Profile");
   draw_stretches(svg, scales, features.tunnels, "tunnel-band", kTunnelBandColour, "1", "Tunnel type");
   draw_stretches(svg, scales, features.slowdowns, "slowdown-band", kSlowdownColour, "0.3", "Slowdown, km/h");
+  draw_run_out(svg, scales, features.line_metres);
   draw_grid_and_axes(svg, scales);
   draw_height(svg, scales, features.height);
   draw_speed_limit(svg, scales, features.speed_limits);

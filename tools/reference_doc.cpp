@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <vector>
 
 namespace tools {
 namespace {
@@ -57,6 +59,91 @@ std::string roff_code_line(std::string_view text) {
   }
   if (!line.empty() && (line.front() == '.' || line.front() == '\'')) line.insert(0, "\\&");
   return line + '\n';
+}
+
+constexpr std::size_t kTextWidth = 78;
+// The least room for a table's last column, which wraps under itself; a
+// table whose other columns leave less is written a row at a time.
+constexpr std::size_t kNarrowestColumn = 25;
+
+std::string without_backquotes(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c != '`') out += c;
+  }
+  return out;
+}
+
+// The characters a UTF-8 text shows (continuation bytes do not count).
+std::size_t shown_width(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// text broken between words into lines of at most width characters (a
+// longer word stands alone); the first line follows first, each further
+// line starts with indent.
+std::string wrapped(std::string_view text, std::size_t width, const std::string& indent) {
+  std::string out;
+  std::size_t used = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find(' ', start), text.size());
+    const std::string_view word = text.substr(start, end - start);
+    start = end + 1;
+    if (word.empty()) continue;
+    if (used > 0 && used + 1 + shown_width(word) > width) {
+      out += '\n' + indent;
+      used = 0;
+    }
+    if (used > 0) {
+      out += ' ';
+      ++used;
+    }
+    out += word;
+    used += shown_width(word);
+  }
+  return out + '\n';
+}
+
+std::string text_table(const std::vector<std::vector<std::string>>& rows) {
+  const std::size_t columns = rows.empty() ? 0 : rows[0].size();
+  std::vector<std::size_t> widths(columns, 0);
+  for (const auto& row : rows) {
+    for (std::size_t i = 0; i + 1 < row.size(); ++i) widths[i] = std::max(widths[i], shown_width(without_backquotes(row[i])));
+  }
+  std::size_t last_start = 2;
+  for (std::size_t i = 0; i + 1 < columns; ++i) last_start += widths[i] + 2;
+  std::string out;
+  // Columns too wide to stand side by side: each row as a block, its first
+  // cell on a line, then each other cell under its header.
+  if (last_start + kNarrowestColumn > kTextWidth) {
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+      for (std::size_t i = 0; i < rows[row].size(); ++i) {
+        const std::string cell = without_backquotes(rows[row][i]);
+        if (i == 0) {
+          out += "  " + wrapped(cell, kTextWidth - 2, "  ");
+        } else {
+          out += "      " + wrapped(without_backquotes(rows[0][i]) + ": " + cell, kTextWidth - 6, "        ");
+        }
+      }
+    }
+    return out;
+  }
+  const std::size_t last_width = kTextWidth - last_start;
+  for (const auto& row : rows) {
+    std::string line = "  ";
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      const std::string cell = without_backquotes(row[i]);
+      if (i + 1 == row.size()) {
+        line += wrapped(cell, last_width, std::string(last_start, ' '));
+      } else {
+        line += cell + std::string(widths[i] - shown_width(cell) + 2, ' ');
+      }
+    }
+    out += line;
+  }
+  return out;
 }
 
 std::string upper(std::string_view text) {
@@ -115,6 +202,35 @@ std::string render_markdown(const Doc& doc) {
         break;
       case DocBlock::Kind::kList:
         for (const auto& item : block.rows) out += "- " + item[0] + '\n';
+        break;
+    }
+  }
+  return out;
+}
+
+std::string render_text(const Doc& doc) {
+  std::string out;
+  for (const DocBlock& block : doc.blocks()) {
+    if (!out.empty()) out += '\n';
+    switch (block.kind) {
+      case DocBlock::Kind::kHeading:
+      case DocBlock::Kind::kParagraph:
+        out += wrapped(without_backquotes(block.text), kTextWidth, "");
+        break;
+      case DocBlock::Kind::kCode: {
+        std::string_view lines = block.text;
+        while (!lines.empty()) {
+          const std::size_t end = lines.find('\n');
+          out += "    " + std::string(lines.substr(0, end)) + '\n';
+          lines = end == std::string_view::npos ? std::string_view{} : lines.substr(end + 1);
+        }
+        break;
+      }
+      case DocBlock::Kind::kTable:
+        out += text_table(block.rows);
+        break;
+      case DocBlock::Kind::kList:
+        for (const auto& item : block.rows) out += "- " + wrapped(without_backquotes(item[0]), kTextWidth - 2, "  ");
         break;
     }
   }

@@ -1,7 +1,8 @@
 #pragma once
 // A reference document as a list of plain blocks, written out as Markdown
-// (the page in docs/) or as a manual page (roff with tbl tables), so that
-// both come from the same content.
+// (the page in docs/), as a manual page (roff with tbl tables) or as plain
+// text (`scenario_tool explain` on a record), so that all come from the
+// same content.
 
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ class Doc {
 };
 
 std::string render_markdown(const Doc& doc);
+
+// Plain text for a terminal: no markup (the backquotes of `code` dropped),
+// paragraphs and list items wrapped at 78 columns, tables in aligned
+// columns whose last column wraps under itself, code indented.
+std::string render_text(const Doc& doc);
 
 struct ManPage {
   std::string name;     // "scenario_tool-formats"

@@ -1,6 +1,8 @@
 #include "tools/route_features.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 
 #include "naming/identifiers.h"
@@ -32,9 +34,19 @@ std::vector<Station> stations_of(const std::vector<RouteCell>& route, const comp
     const compiler::ScenarioEntry& station = table[static_cast<std::size_t>(entry)];
     if (station == compiler::ScenarioEntry{} || board_entries.contains(entry)) break;
     stations.push_back({entry, naming::windows1252_to_utf8(station.text), static_cast<double>(station.value3),
-                        static_cast<double>(station.value1), static_cast<double>(station.value2)});
+                        static_cast<double>(station.value1), static_cast<double>(station.value2), station.code,
+                        station.seconds});
   }
   return stations;
+}
+
+std::string time_of_day_text(std::int32_t seconds) {
+  const std::int64_t magnitude = std::llabs(std::int64_t{seconds});
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%lld:%02lld:%02lld", seconds < 0 ? "-" : "",
+                static_cast<long long>(magnitude / 3600), static_cast<long long>(magnitude / 60 % 60),
+                static_cast<long long>(magnitude % 60));
+  return text;
 }
 
 std::vector<ProfilePoint> height_profile(const std::vector<RouteCell>& route) {

@@ -14,6 +14,9 @@ namespace tools {
 
 inline constexpr double kCellMetres = 50;
 
+// Station kinds from this one up get no stop cell: the train passes them.
+inline constexpr int kFirstPassingKind = 25;
+
 // A station entry of the scenario table.
 struct Station {
   int entry = 0;       // index in the scenario table
@@ -21,7 +24,14 @@ struct Station {
   double position = 0;
   double stretch_start = 0;
   double stretch_end = 0;
+  int kind = 0;
+  std::int32_t seconds = 0;  // time of day; 0 for a station without a time
+  bool stops() const { return kind < kFirstPassingKind; }
+  bool timed() const { return seconds != 0; }
 };
+
+// A station's time of day as the timetable writes it, h:mm:ss ("6:08:00").
+std::string time_of_day_text(std::int32_t seconds);
 
 // A stretch of the line with one value: a tunnel type, a slowdown speed.
 struct Stretch {

@@ -14,7 +14,7 @@ namespace {
 constexpr double kWidth = 1200;
 constexpr double kPadding = 20;
 constexpr double kTitleHeight = 40;
-constexpr double kPlanHeight = 760;
+constexpr double kPlanHeight = 760;  // the most the plan view takes
 constexpr double kNoteHeight = 30;
 constexpr double kProfileHeight = 470;
 
@@ -52,17 +52,21 @@ Picture scenario_picture(const CompiledScenario& scenario) {
   }
   const RouteFeatures features = route_features(scenario.route, scenario.table);
   const std::string no_plan = missing_plan_reason(scenario, plan);
-  const double middle_height = no_plan.empty() ? kPlanHeight : kNoteHeight;
+  const double middle_top = kPadding + kTitleHeight;
+  const double inner_width = kWidth - 2 * kPadding;
+  // The plan's frame takes the plan's own proportions, and the picture only
+  // the height that frame needs.
+  const Box plan_box =
+      no_plan.empty() ? plan_frame(bounds_of(plan.points), {kPadding, middle_top, inner_width, kPlanHeight}) : Box{};
+  const double middle_height = no_plan.empty() ? plan_box.height : kNoteHeight;
   const double height = kPadding + kTitleHeight + middle_height + kPadding + kProfileHeight + kPadding;
 
   SvgWriter svg(kWidth, height);
   svg.text("title", {}, naming::windows1252_to_utf8(scenario.scenario_id) + " " + naming::windows1252_to_utf8(scenario.train_id));
   svg.empty("rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "#f7f7f4"}});
   draw_title(svg, scenario, features);
-  const double middle_top = kPadding + kTitleHeight;
-  const double inner_width = kWidth - 2 * kPadding;
   if (no_plan.empty()) {
-    draw_plan_view(svg, plan.points, features, {kPadding, middle_top, inner_width, kPlanHeight});
+    draw_plan_view(svg, plan.points, features, plan_box);
   } else {
     svg.text("text", {{"class", "note"}, {"x", svg_number(kPadding)}, {"y", svg_number(middle_top + 18)},
                       {"font-family", kFont}, {"font-size", "13"}, {"fill", kInkColour}},

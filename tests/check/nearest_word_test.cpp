@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "reading/records.h"
 
@@ -48,6 +49,29 @@ TEST(NearestKnownWord, FindsTheWordASlipOfTheKeyboardMissed) {
   };
   for (const NearestCase& c : cases) {
     EXPECT_EQ(compiler::nearest_known_word(c.description, c.field), c.nearest) << "field '" << c.field << "'";
+  }
+}
+
+// The did-you-mean of the tool's own names: every word at the fewest edits,
+// in the order given, and none when even the nearest is another word.
+TEST(NearestWords, GivesEveryWordAtTheFewestEdits) {
+  const std::vector<std::string> words = {"sfondo uno", "sfondo due", "sfondo tre", "check", "compile", "plot"};
+  struct Case {
+    std::string typed;
+    std::vector<std::string> nearest;
+  };
+  const Case cases[] = {
+      {"chek", {"check"}},
+      {" Compile ", {"compile"}},
+      {"sfondo tue", {"sfondo due", "sfondo tre"}},
+      {"sfondo dua", {"sfondo due"}},
+      // Four edits are another word: "sfondo" is none of the three.
+      {"sfondo", {}},
+      {"frobnicate", {}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(compiler::nearest_words(c.typed, words), c.nearest) << "typed '" << c.typed << "'";
   }
 }
 

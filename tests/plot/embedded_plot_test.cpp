@@ -58,7 +58,16 @@ TEST_F(EmbeddedPlot, IsWellFormedWithOneLabelPerStationInEachView) {
   ASSERT_TRUE(svg.well_formed()) << svg.parse_error();
   EXPECT_EQ(svg.values("//s:g[@id='plan']//s:text[@class='station-label']"), kStationNames);
   EXPECT_EQ(svg.values("//s:g[@id='profile']//s:text[@class='station-label']"), kStationNames);
-  EXPECT_EQ(svg.count("//s:g[@id='profile']//s:line[@class='station-line']"), kStationNames.size());
+  // The three places the train passes (kinds 25 and above) are drawn apart
+  // from the thirteen stops, in both views.
+  EXPECT_EQ(svg.count("//s:g[@id='profile']//s:line[@class='station-line']"), kStationNames.size() - 3);
+  EXPECT_EQ(svg.count("//s:g[@id='profile']//s:line[@class='passing-line']"), 3u);
+  EXPECT_EQ(svg.count("//s:g[@id='plan']//s:circle[@class='station-mark']"), kStationNames.size() - 3);
+  EXPECT_EQ(svg.count("//s:g[@id='plan']//s:path[@class='passing-mark']"), 3u);
+  // Only the first and the last station have a time, and both views show it.
+  const std::vector<std::string> times = {"6:08:00", "7:30:00"};
+  EXPECT_EQ(svg.values("//s:g[@id='plan']//s:text[@class='station-time']"), times);
+  EXPECT_EQ(svg.values("//s:g[@id='profile']//s:text[@class='station-time']"), times);
   EXPECT_EQ(svg.count("//s:g[@id='profile']//s:line[@class='signal-tick']"), kSignals);
   EXPECT_EQ(svg.count("//s:g[@id='plan']//s:circle[@class='signal-mark']"), kSignals);
   // Kilometre ticks every 10 km along the 97 km of line, none on the 7 km
@@ -66,7 +75,9 @@ TEST_F(EmbeddedPlot, IsWellFormedWithOneLabelPerStationInEachView) {
   EXPECT_EQ(svg.count("//s:g[@id='plan']//s:line[@class='km-tick']"), 9u);
 }
 
-TEST_F(EmbeddedPlot, TrackEndsAtTheLastComputedPointOfTheLineDataFile) {
+// The track ends at the line's end, 97 km; the run-out drawn apart from it
+// takes over there and ends at the last computed point.
+TEST_F(EmbeddedPlot, TrackEndsAtTheLineEndAndTheRunOutAtTheLastComputedPoint) {
   const auto plan = compiler::decode_line_data_file(folder_->read("Alvera_Monteluce_linea.dat"));
   ASSERT_TRUE(plan.ok()) << plan.error;
   std::size_t last = plan.value.x.size();
@@ -78,8 +89,18 @@ TEST_F(EmbeddedPlot, TrackEndsAtTheLastComputedPointOfTheLineDataFile) {
   ASSERT_EQ(paths.size(), 1u);
   const std::vector<double> track = numbers_in(paths[0]);
   ASSERT_GE(track.size(), 4u);
-  EXPECT_NEAR(track[track.size() - 2], plan.value.x[last - 1].value, 0.005);
-  EXPECT_NEAR(track[track.size() - 1], plan.value.y[last - 1].value, 0.005);
+  EXPECT_NEAR(track[track.size() - 2], plan.value.x[97000].value, 0.005);
+  EXPECT_NEAR(track[track.size() - 1], plan.value.y[97000].value, 0.005);
+  const auto run_out = svg.values("//s:g[@id='plan-track']/s:path[@class='run-out']/@d");
+  ASSERT_EQ(run_out.size(), 1u);
+  const std::vector<double> slack = numbers_in(run_out[0]);
+  ASSERT_GE(slack.size(), 4u);
+  EXPECT_NEAR(slack[0], plan.value.x[97000].value, 0.005);
+  EXPECT_NEAR(slack[1], plan.value.y[97000].value, 0.005);
+  EXPECT_NEAR(slack[slack.size() - 2], plan.value.x[last - 1].value, 0.005);
+  EXPECT_NEAR(slack[slack.size() - 1], plan.value.y[last - 1].value, 0.005);
+  EXPECT_EQ(svg.values("//s:g[@id='plan-line-end']/s:text[@class='line-end-label']"),
+            std::vector<std::string>{"end of line, 97 km"});
   // Thinned for drawing: far fewer corners than metres.
   EXPECT_LT(track.size() / 2, 10000u);
 }

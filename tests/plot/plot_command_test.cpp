@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <regex>
 
 #include "platform/files.h"
@@ -55,18 +57,30 @@ TEST_F(PlotCommand, DrawsPlanAndProfileIntoTheDefaultFile) {
   EXPECT_EQ(svg.count("//s:text[@class='note']"), 0u);
 }
 
-TEST_F(PlotCommand, TrackEndsAtTheLastComputedPointAndStaysInsideThePlanView) {
+// The track up to the line's end (1000 m) and the run-out after it, which
+// ends at the last computed point.
+TEST_F(PlotCommand, TrackAndRunOutEndAtTheLastComputedPointAndStayInsideThePlanView) {
   const auto run = run_tool({"plot", folder_.path(), "-o", folder_.file("picture.svg")});
   ASSERT_EQ(run.exit_status, 0) << run.standard_error;
   const SvgDocument svg(folder_.read("picture.svg"));
   const auto paths = svg.values("//s:g[@id='plan-track']/s:path[@class='track']/@d");
   ASSERT_EQ(paths.size(), 1u);
-  const std::vector<double> track = numbers_in(paths[0]);
-  ASSERT_GE(track.size(), 4u);
-  EXPECT_NEAR(track[0], 0, 0.005);
-  EXPECT_NEAR(track[1], 0, 0.005);
-  EXPECT_NEAR(track[track.size() - 2], expected_.last_x, 0.005);
-  EXPECT_NEAR(track[track.size() - 1], expected_.last_y, 0.005);
+  const auto run_out = svg.values("//s:g[@id='plan-track']/s:path[@class='run-out']/@d");
+  ASSERT_EQ(run_out.size(), 1u);
+  const std::vector<double> line = numbers_in(paths[0]);
+  const std::vector<double> slack = numbers_in(run_out[0]);
+  ASSERT_GE(line.size(), 4u);
+  ASSERT_GE(slack.size(), 4u);
+  EXPECT_NEAR(line[0], 0, 0.005);
+  EXPECT_NEAR(line[1], 0, 0.005);
+  EXPECT_NEAR(line[line.size() - 2], 0, 0.005);  // metre 1000, on the straight run north
+  EXPECT_NEAR(line[line.size() - 1], 1000, 0.005);
+  EXPECT_NEAR(slack[0], 0, 0.005);
+  EXPECT_NEAR(slack[1], 1000, 0.005);
+  EXPECT_NEAR(slack[slack.size() - 2], expected_.last_x, 0.005);
+  EXPECT_NEAR(slack[slack.size() - 1], expected_.last_y, 0.005);
+  std::vector<double> track = line;
+  track.insert(track.end(), slack.begin(), slack.end());
 
   // Plan metres to the picture: matrix(s 0 0 -s ox oy), equal scales with
   // y turned over, so the plan is to scale and north is up.
@@ -286,6 +300,119 @@ TEST(PlotCommandLineLength, KilometreTicksStopAtTheEndOfTheLine) {
       EXPECT_LE(std::stod(label) * 1000, c.line_metres) << label;
     }
   }
+}
+
+// A 36 km line compiled from its texts: running north all the way, or
+// turning east through a quarter circle first. Two stops with a time, one
+// without, and a place the train passes (kind 26).
+constexpr const char* kLongTrain =
+    "[generale]\r\n"
+    "numero vetture,    4\r\n"
+    "orologio,    6  0  0\r\n"
+    "velocita,   0,    100\r\n"
+    "aderenza,   0,    100\r\n"
+    "[stazioni]\r\n"
+    "stazione,    1000,  12,  400,  0, 0, 0,  0,0,0,  0,0,0,    0,   6, 5, 0, PRIMA\r\n"
+    "stazione,    9000,  12,  400,  0, 0, 0,  0,0,0,  0,0,0,    0,   0, 0, 0, SECONDA\r\n"
+    "stazione,   18000,  26,  400,  0, 0, 0,  0,0,0,  0,0,0,    0,   0, 0, 0, PASSO\r\n"
+    "stazione,   35000,   2,  400,  0, 0, 0,  0,0,0,  0,0,0,    0,   6, 40, 0, ULTIMA\r\n"
+    "[fine]\r\n";
+
+struct LongLine {
+  const char* name;
+  const char* curves;  // the [curve] records
+  bool runs_east;
+};
+
+// Compiles the long line into folder and draws it.
+SvgDocument* plot_long_line(const TempDir& folder, const LongLine& line) {
+  folder.write("S_linea.txt", std::string("[generale]\r\nlunghezza percorso,    36000\r\n[curve]\r\n") + line.curves +
+                                  "[pendenze]\r\npendenza,  0,   2\r\n[fine]\r\n");
+  folder.write("S_T-.txt", kLongTrain);
+  const auto compile =
+      testing_support::run_program(SCENARIO_TOOL_EXE, {"compile", "S_linea.txt", "S_T-.txt"}, folder.path());
+  EXPECT_EQ(compile.exit_status, 0) << compile.standard_error;
+  const auto run = run_tool({"plot", folder.path()});
+  EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+  return new SvgDocument(folder.read("S_T.svg"));
+}
+
+// The plan's frame takes the line's own proportions: upright for a line
+// running north, a low strip for one running east, each no wider or higher
+// across the line than its labels need, and the picture is only as high as
+// that frame needs. The track fills the frame along its length.
+TEST(PlotCommandLongLine, ThePlanFrameTakesTheLinesProportions) {
+  const LongLine lines[] = {{"north", "", false}, {"east", "curvad4,  100,  1571\r\n", true}};
+  std::vector<double> rest_of_picture;
+  for (const LongLine& line : lines) {
+    SCOPED_TRACE(line.name);
+    TempDir folder;
+    const std::unique_ptr<SvgDocument> svg(plot_long_line(folder, line));
+    ASSERT_TRUE(svg->well_formed()) << svg->parse_error();
+    const auto frame = numbers_in(svg->values("//s:g[@id='plan']/s:rect[1]/@width")[0] + " " +
+                                  svg->values("//s:g[@id='plan']/s:rect[1]/@height")[0]);
+    const auto view_box = numbers_in(svg->values("/s:svg/@viewBox")[0]);
+    ASSERT_EQ(frame.size(), 2u);
+    ASSERT_EQ(view_box.size(), 4u);
+    const double long_side = line.runs_east ? frame[0] : frame[1];
+    const double short_side = line.runs_east ? frame[1] : frame[0];
+    EXPECT_GT(long_side, short_side * 1.5) << "frame " << frame[0] << " x " << frame[1];
+    EXPECT_EQ(short_side, line.runs_east ? 240 : 440) << "the least that holds the labels beside the track";
+    rest_of_picture.push_back(view_box[3] - frame[1]);
+    // Metres to pixels, from the track group's matrix(s 0 0 -s ox oy): the
+    // line with its run-out (under 43 km from end to end) spans the frame
+    // but for the 70 px margins for labels.
+    const auto m = numbers_in(svg->values("//s:g[@id='plan-track']/@transform")[0]);
+    ASSERT_EQ(m.size(), 6u);
+    EXPECT_GE(m[0] * 43000, long_side - 2 * 70);
+    EXPECT_LE(m[0] * 43000, long_side);
+  }
+  // Only the frame's height differs between the two pictures.
+  ASSERT_EQ(rest_of_picture.size(), 2u);
+  EXPECT_EQ(rest_of_picture[0], rest_of_picture[1]);
+}
+
+// The run-out is drawn apart from the track and past the line's end, the
+// end is marked and labelled, timed stations carry their times and the
+// place the train passes is drawn apart from the stops.
+TEST(PlotCommandLongLine, MarksTheLineEndTheTimesAndThePassingPoint) {
+  TempDir folder;
+  const std::unique_ptr<SvgDocument> svg(plot_long_line(folder, {"north", "", false}));
+  ASSERT_TRUE(svg->well_formed()) << svg->parse_error();
+  const auto track = numbers_in(svg->values("//s:g[@id='plan-track']/s:path[@class='track']/@d")[0]);
+  const auto run_out = numbers_in(svg->values("//s:g[@id='plan-track']/s:path[@class='run-out']/@d")[0]);
+  ASSERT_GE(track.size(), 4u);
+  ASSERT_GE(run_out.size(), 4u);
+  // North all the way: y is the metre. The track stops at 36 km, the run-out
+  // goes on from there to the last computed metre, track length - 2.
+  EXPECT_NEAR(track.back(), 36000, 0.005);
+  EXPECT_NEAR(run_out[1], 36000, 0.005);
+  EXPECT_NEAR(run_out.back(), 42998, 0.005);
+  EXPECT_FALSE(svg->values("//s:g[@id='plan-track']/s:path[@class='run-out']/@stroke-dasharray").empty());
+  EXPECT_NE(svg->values("//s:g[@id='plan-track']/s:path[@class='run-out']/@stroke")[0],
+            svg->values("//s:g[@id='plan-track']/s:path[@class='track']/@stroke")[0]);
+  EXPECT_EQ(svg->count("//s:g[@id='plan-line-end']/s:line[@class='line-end']"), 1u);
+  EXPECT_EQ(svg->values("//s:g[@id='plan-line-end']/s:text[@class='line-end-label']"),
+            std::vector<std::string>{"end of line, 36 km"});
+
+  const std::vector<std::string> times = {"6:05:00", "6:40:00"};
+  EXPECT_EQ(svg->values("//s:g[@id='plan']//s:text[@class='station-time']"), times);
+  EXPECT_EQ(svg->values("//s:g[@id='profile']//s:text[@class='station-time']"), times);
+  // Each time stands with its own station's name: a line under it (or over
+  // it, when the place under it is taken).
+  for (const auto& [name, time] : {std::pair{"PRIMA", "6:05:00"}, std::pair{"ULTIMA", "6:40:00"}}) {
+    const auto label_y = svg->values("//s:g[@id='plan-stations']/s:text[.='" + std::string(name) + "']/@y");
+    const auto time_y = svg->values("//s:g[@id='plan-stations']/s:text[.='" + std::string(time) + "']/@y");
+    ASSERT_EQ(label_y.size(), 1u) << name;
+    ASSERT_EQ(time_y.size(), 1u) << time;
+    EXPECT_NEAR(std::abs(std::stod(time_y[0]) - std::stod(label_y[0])), 13, 0.01) << name;
+  }
+  EXPECT_EQ(svg->count("//s:g[@id='plan']//s:circle[@class='station-mark']"), 3u);
+  EXPECT_EQ(svg->count("//s:g[@id='plan']//s:path[@class='passing-mark']"), 1u);
+  EXPECT_EQ(svg->count("//s:g[@id='profile']//s:line[@class='station-line']"), 3u);
+  EXPECT_EQ(svg->count("//s:g[@id='profile']//s:line[@class='passing-line']"), 1u);
+  // The timed stops are filled, the stop without a time is not.
+  EXPECT_EQ(svg->count("//s:g[@id='plan']//s:circle[@class='station-mark'][@fill='#ffffff']"), 1u);
 }
 
 TEST(PlotCommandFolder, AFolderThatIsNotThereIsRefused) {

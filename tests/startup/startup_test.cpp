@@ -133,7 +133,10 @@ TEST(ToolCommandLine, AWrongCommandNamesTheCommands) {
   const Case cases[] = {
       {{"bogus"}, "unknown command 'bogus'; commands: " + list + "\n"},
       {{"bogus", "compile"}, "unknown command 'bogus'; commands: " + list + "\n"},
-      {{"--help", "Compile"}, "unknown command 'Compile'; commands: " + list + "\n"},
+      // A slip of the keyboard gets the nearest command first.
+      {{"--help", "Compile"}, "unknown command 'Compile' (did you mean 'compile'?); commands: " + list + "\n"},
+      {{"chek", "a", "b"}, "unknown command 'chek' (did you mean 'check'?); commands: " + list + "\n"},
+      {{"plto"}, "unknown command 'plto' (did you mean 'plot'?); commands: " + list + "\n"},
       {{}, "a command is required; commands: " + list + "\nRun with --help for more information.\n"},
       {{"--bogus"}, "unknown option '--bogus'\nRun with --help for more information.\n"},
   };
