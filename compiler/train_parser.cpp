@@ -763,6 +763,7 @@ void TrainParser::warn_missing_name(const ScenarioEntry& entry) {
   // A section header taken as the name costs nothing more; a keyword costs
   // its record.
   const bool header = !entry.text.empty() && entry.text.front() == '[';
+  file_.mark_rest_explained();
   sink_.report(file_.warning_at(
       file_.line_end(file_.record_start()), WarningRule::kStationWithoutName,
       "this station has no name: the name is read up to the next comma, over the line end, so the compile takes '" +
@@ -812,45 +813,68 @@ void TrainParser::warn_slowdown_extent(std::int32_t x, std::int32_t l) {
 }
 
 void TrainParser::warn_overlapping_markers() {
+  // What stands in each cell, by index: the station whose stop (0) or
+  // marker (1 to 4) it is, the signal whose cell it is, and the first signal
+  // in file order with a marker (1 to 4) there. One pass over each record
+  // keeps the time bounded by the route's size.
+  struct Owner {
+    std::int64_t index = -1;
+    int what = 0;
+  };
+  const std::size_t cells = model_.route.size();
+  std::vector<Owner> station_at(cells), signal_at(cells), signal_marker_at(cells);
+  for (std::size_t i = 0; i < station_cells_.size(); ++i) {
+    const StationCells& station = station_cells_[i];
+    if (station_at[static_cast<std::size_t>(station.stop)].index < 0) {
+      station_at[static_cast<std::size_t>(station.stop)] = {static_cast<std::int64_t>(i), 0};
+    }
+    for (int k = 0; k < kApproachCells; ++k) {
+      if (!station.markers[k]) continue;
+      Owner& owner = station_at[static_cast<std::size_t>(*station.markers[k])];
+      if (owner.index < 0) owner = {static_cast<std::int64_t>(i), k + 1};
+    }
+  }
+  for (std::size_t i = 0; i < signal_cells_.size(); ++i) {
+    signal_at[static_cast<std::size_t>(signal_cells_[i].cell)] = {static_cast<std::int64_t>(i), 0};
+    for (int k = 1; k <= kApproachCells; ++k) {
+      Owner& owner = signal_marker_at[static_cast<std::size_t>(signal_cells_[i].cell - 2 * k)];
+      if (owner.index < 0) owner = {static_cast<std::int64_t>(i), k};
+    }
+  }
+  const auto signal_name = [&](std::int64_t index) {
+    const SignalCells& other = signal_cells_[static_cast<std::size_t>(index)];
+    return "the signal at " + metres(other.position) + " (line " + std::to_string(file_.line_of(other.offset)) + ")";
+  };
   for (std::size_t s = 0; s < signal_cells_.size(); ++s) {
     const SignalCells& signal = signal_cells_[s];
     std::string found;
     for (int j = 1; j <= kApproachCells && found.empty(); ++j) {
       const std::int64_t cell = signal.cell - 2 * j;
+      const std::size_t at = static_cast<std::size_t>(cell);
       const std::string mine = "approach marker " + std::to_string(j) + " of this signal (cell " +
                                std::to_string(cell) + ", " + std::to_string(kCellLength * 2 * j) + " m before it)";
-      const std::string kept = std::to_string(model_.cell(cell).marker);
-      for (const StationCells& station : station_cells_) {
-        const std::string whose = "station '" + quoted_field(station.name) + "' (line " +
-                                  std::to_string(file_.line_of(station.offset)) + ")";
-        if (cell == station.stop) {
-          found = mine + " falls on the stop cell of " + whose + ": the stop cell carries the signal's marker " + kept;
-          break;
+      const std::uint8_t kept = model_.cell(cell).marker;
+      if (const Owner station = station_at[at]; station.index >= 0) {
+        const StationCells& cells_of = station_cells_[static_cast<std::size_t>(station.index)];
+        const std::string whose = "station '" + quoted_field(cells_of.name) + "' (line " +
+                                  std::to_string(file_.line_of(cells_of.offset)) + ")";
+        if (station.what == 0) {
+          found = mine + " falls on the stop cell of " + whose + ": the stop cell carries the signal's marker " +
+                  std::to_string(kept);
+        } else {
+          found = mine + " falls on approach marker " + std::to_string(station.what) + " of " + whose +
+                  ": a cell holds one marker, and the compile keeps " + std::to_string(kept) + ", the " +
+                  (kept == 80 + station.what ? "station's" : "signal's");
         }
-        for (int k = 0; k < kApproachCells && found.empty(); ++k) {
-          if (station.markers[k] != cell) continue;
-          found = mine + " falls on approach marker " + std::to_string(k + 1) + " of " + whose +
-                  ": a cell holds one marker, and the compile keeps " + kept + ", the " +
-                  (kept == std::to_string(80 + k + 1) ? "station's" : "signal's");
-        }
-        if (!found.empty()) break;
-      }
-      for (std::size_t o = 0; o < signal_cells_.size() && found.empty(); ++o) {
-        const SignalCells& other = signal_cells_[o];
-        if (o == s) continue;
-        const std::string whose = "the signal at " + metres(other.position) + " (line " +
-                                  std::to_string(file_.line_of(other.offset)) + ")";
-        if (cell == other.cell) {
-          found = mine + " falls on the cell of " + whose + ": that signal's cell carries this one's marker " + kept;
-          break;
-        }
+      } else if (const Owner other = signal_at[at]; other.index >= 0) {
+        found = mine + " falls on the cell of " + signal_name(other.index) +
+                ": that signal's cell carries this one's marker " + std::to_string(kept);
+      } else if (const Owner other_marker = signal_marker_at[at];
+                 other_marker.index >= 0 && other_marker.index < static_cast<std::int64_t>(s)) {
         // Two signals' markers on one cell: told at the later one.
-        for (int k = 1; k <= kApproachCells && o < s; ++k) {
-          if (other.cell - 2 * k != cell) continue;
-          found = mine + " falls on approach marker " + std::to_string(k) + " of " + whose +
-                  ": a cell holds one marker, and the compile keeps " + kept + ", this signal's";
-          break;
-        }
+        found = mine + " falls on approach marker " + std::to_string(other_marker.what) + " of " +
+                signal_name(other_marker.index) + ": a cell holds one marker, and the compile keeps " +
+                std::to_string(kept) + ", this signal's";
       }
     }
     if (found.empty()) continue;

@@ -218,7 +218,7 @@ Flow dispatch_record(DescriptionFile& file, RecordGroup group, const std::string
     if (!file.record_failed()) warn_field_values(file, sink);
     if (flow != Flow::kNext) return flow;
   }
-  if (matched && !file.record_failed()) warn_extra_fields(file, sink);
+  if (matched && !file.record_failed() && !file.rest_explained()) warn_extra_fields(file, sink);
   watch.look(file, keyword, matched, sink);
   return Flow::kNext;
 }

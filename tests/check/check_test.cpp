@@ -568,6 +568,26 @@ TEST(CheckWarnings, StationTimesThatRunBackwards) {
 
 namespace {
 
+// A station whose name is missing takes the next line's first field as its
+// name: one warning at the station's own line; the rest of the next line is
+// its consequence and is not told again.
+TEST(CheckWarnings, AStationWithoutItsNameTakesTheNextLine) {
+  const std::string station = "stazione,    2000,  12,  400,  0, 0, 0,  0,0,0,  0,0,0,    0,   0, 0, 0,\r\n";
+  const compiler::CheckResult result =
+      check_texts(kShortLine, "[generale]\r\nvelocita, 0, 100\r\n" + station +
+                                  "stazione,    4000,  12,  400,  0, 0, 0,  0,0,0,  0,0,0,    0,   0, 0, 0, B\r\n"
+                                  "[fine]\r\n");
+  EXPECT_EQ(summaries(result),
+            std::vector<std::string>{
+                "T:3:73: warning 0: this station has no name: the name is read up to the next comma, over the line "
+                "end, so the compile takes 'stazione' on line 4 as the station's name, and the record that starts "
+                "there is not compiled; write the name at the end of this line {station-without-name}"});
+}
+
+}  // namespace
+
+namespace {
+
 // A tunnel that ends where or before it starts covers no cell.
 TEST(CheckWarnings, ATunnelThatEndsBeforeItStarts) {
   const compiler::CheckResult result = check_texts(

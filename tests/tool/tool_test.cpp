@@ -150,7 +150,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "S_T-.txt:9:1: error 12: no free cell in a look-back group before this slowdown's start in cell 100 "
                   "(5000 m) (scenario_tool explain 12)\n"
                   "rallentamento,  4950,  60,  500,  0,  0,  0\n"
-                  "^\n"},
+                  "^\n"
+                  // Signals 50 m apart: the last one's first marker falls on the first one's cell.
+                  "S_T-.txt:8:13: warning: approach marker 1 of this signal (cell 93, 100 m before it) falls on the "
+                  "cell of the signal at 4600 m (line 6): that signal's cell carries this one's marker 31; move the "
+                  "signal so that its markers, 100 to 400 m before it, are clear [markers-overlap]\n"
+                  "segnale,    4700,   1, 4, 0,  0, 0,    0,  0,0,0, 0\n"
+                  "            ^\n"},
         FaultCase{"MisspeltKeywordIsAWarning",
                   "segnael,    2050,   2, 4, 1,  0, 0,    0,  0,0,0, 0\r\n"
                   "stazione,    9020,  28,  300,  0, 0, 0,  0,0,0,  0,0,0,    0,   0, 0, 0, FINE\r\n",
