@@ -588,6 +588,99 @@ TEST(CheckWarnings, AStationWithoutItsNameTakesTheNextLine) {
 
 namespace {
 
+// A signal's approach markers on a station's marker: the record read last
+// keeps the cell, whichever it is; on another signal, the cell it falls on
+// is told at the signal whose marker it is.
+TEST(CheckWarnings, SignalMarkersOverOtherCells) {
+  const std::string station = "stazione,    2000,  12,  400,  0, 0, 0,  0,0,0,  0,0,0,    0,   0, 0, 0, P\r\n";
+  const auto signal = [](int position) {
+    return "segnale,    " + std::to_string(position) + ",   2, 4, 1,  0, 0,    0,  0,0,0, 0\r\n";
+  };
+  const struct {
+    std::string records;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {station + signal(2150),
+       {"T:4:13: warning 0: approach marker 1 of this signal (cell 42, 100 m before it) falls on approach marker 1 of "
+        "station 'P' (line 3): a cell holds one marker, and the compile keeps 61, the signal's; move the signal so "
+        "that its markers, 100 to 400 m before it, are clear {markers-overlap}"}},
+      {signal(2150) + station,
+       {"T:3:13: warning 0: approach marker 1 of this signal (cell 42, 100 m before it) falls on approach marker 1 of "
+        "station 'P' (line 4): a cell holds one marker, and the compile keeps 81, the station's; move the signal so "
+        "that its markers, 100 to 400 m before it, are clear {markers-overlap}"}},
+      {signal(3050) + signal(2950),
+       {"T:3:13: warning 0: approach marker 1 of this signal (cell 60, 100 m before it) falls on the cell of the "
+        "signal at 2950 m (line 4): that signal's cell carries this one's marker 61; move the signal so that its "
+        "markers, 100 to 400 m before it, are clear {markers-overlap}",
+        "T:4:13: warning 0: approach marker 1 of this signal (cell 58, 100 m before it) falls on approach marker 2 of "
+        "the signal at 3050 m (line 3): a cell holds one marker, and the compile keeps 61, this signal's; move the "
+        "signal so that its markers, 100 to 400 m before it, are clear {markers-overlap}"}},
+      {station + signal(3050), {}},
+  };
+  for (const auto& c : cases) {
+    const compiler::CheckResult result =
+        check_texts(kShortLine, "[generale]\r\nvelocita, 0, 100\r\n" + c.records + "[fine]\r\n");
+    std::vector<std::string> warnings;
+    for (const Diagnostic& d : result.diagnostics) {
+      if (d.rule == compiler::WarningRule::kMarkersOverlap) warnings.push_back(summary(d));
+    }
+    EXPECT_EQ(warnings, c.expected) << c.records;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Each form of a signal time or a slowdown's length that the compile
+// changes, with what it stores; those in their form pass.
+TEST(CheckWarnings, SignalTimesAndSlowdownLengthsOutOfTheirForm) {
+  const struct {
+    std::string record;
+    std::string expected;  // empty: no warning
+  } cases[] = {
+      {"segnale,    3050,   2, 4, 1,  0, 0,    0,  0,0,0, 45",
+       "T:3:51: warning 0: signal time 45 lies between 1 and 100, which the field does not have: the compile raises it "
+       "to 101; give 0, or a value from 101 to 255 {signal-time}"},
+      {"segnale,    3050,   1, 4, 1,  0, 0,    0,  0,0,0, 45",
+       "T:3:51: warning 0: signal time 45 lies between 1 and 100, which the field does not have: the compile raises it "
+       "to 101; as sx is 1, not 2, the signal keeps no time (0); give 0, or a value from 101 to 255 {signal-time}"},
+      {"segnale,    3050,   2, 4, 1,  0, 0,    0,  0,0,0, -5",
+       "T:3:51: warning 0: signal time -5 lies outside 0 to 255: it does not fit its byte and is stored as 251; give "
+       "0, or a value from 101 to 255 {signal-time}"},
+      {"segnale,    3050,   2, 4, 1,  0, 0,    0,  0,0,0, 101", ""},
+      {"segnale,    3050,   1, 4, 1,  0, 0,    0,  0,0,0, 255", ""},
+      {"rallentamento,  3000,  60,  -300,  0,  0,  0",
+       "T:3:29: warning 0: length -300 puts the slowdown's end (cell 55) before its start (cell 61): the train meets "
+       "the end first, and the slowdown never ends {slowdown-without-length}"},
+      {"rallentamento,  3000,  60,  20,  0,  0,  0",
+       "T:3:29: warning 0: length 20 puts the slowdown's end in its start cell (cell 61): the cell keeps the start, "
+       "and the slowdown never ends {slowdown-without-length}"},
+      {"rallentamento,  3000,  60,  50,  0,  0,  0", ""},
+      {"rallentamento,  9000,  60,  1000,  0,  0,  0", ""},
+      {"rallentamento,  9000,  60,  1200,  0,  0,  0",
+       "T:3:29: warning 0: the slowdown ends at 10200 m, beyond the line's length of 10000 m: its end stands in cell "
+       "205, in the run-out after the line, so the slowdown holds to the line's end {slowdown-beyond-line}"},
+  };
+  for (const auto& c : cases) {
+    const compiler::CheckResult result =
+        check_texts(kShortLine, "[generale]\r\nvelocita, 0, 100\r\n" + c.record + "\r\n[fine]\r\n");
+    std::vector<std::string> warnings;
+    for (const Diagnostic& d : result.diagnostics) {
+      if (d.rule == compiler::WarningRule::kSignalTime || d.rule == compiler::WarningRule::kSlowdownWithoutLength ||
+          d.rule == compiler::WarningRule::kSlowdownBeyondLine) {
+        warnings.push_back(summary(d));
+      }
+    }
+    EXPECT_EQ(warnings, c.expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.expected})
+        << c.record;
+  }
+}
+
+}  // namespace
+
+namespace {
+
 // A tunnel that ends where or before it starts covers no cell.
 TEST(CheckWarnings, ATunnelThatEndsBeforeItStarts) {
   const compiler::CheckResult result = check_texts(
