@@ -7,6 +7,14 @@
 namespace compiler {
 namespace {
 
+// A line example shown with the train description it is held against.
+constexpr ErrorExample line_example_with_train(std::string_view wrong, std::string_view corrected,
+                                               std::string_view train) {
+  ErrorExample example = line_example(wrong, corrected);
+  example.other = train;
+  return example;
+}
+
 // The paragraphs are single lines; format_explanation wraps them.
 constexpr std::array kRows = {
     WarningRuleRow{
@@ -449,7 +457,7 @@ constexpr std::array kRows = {
         "one speed and hold the train to another. The compile stores both as written; the check holds them "
         "against each other once both files are read.\n"
         "Make one of the boards' speeds the train's limit there, or correct the train's speed profile.",
-        line_example(
+        line_example_with_train(
          "[generale]\n"
          "lunghezza percorso,    5000\n"
          "[cartelli]\n"
@@ -459,7 +467,8 @@ constexpr std::array kRows = {
          "lunghezza percorso,    5000\n"
          "[cartelli]\n"
          "indicatori_vmax,  1000,  90,  100,  110,  0,  ,  ,  ,  0\n"
-         "[fine]\n")},
+         "[fine]\n",
+         kBaseTrain)},
     WarningRuleRow{
         WarningRule::kTimedStationWithoutStop, "timed-station-no-stop", "a station with a time whose kind gives it no stop",
         "Station kinds from 25 up get no stop cell and no approach markers: the train passes them. A time of day "
