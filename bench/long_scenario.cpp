@@ -87,9 +87,14 @@ std::string curve_keyword(bool clockwise, int radius_digit) {
   return std::string("curva") + (clockwise ? "d" : "s") + static_cast<char>('0' + radius_digit);
 }
 
-constexpr std::array<std::int32_t, 8> kBoardSpeeds = {60, 80, 100, 105, 120, 135, 150, 160};
 // All above the slowdowns' 120 km/h, so that every slowdown slows the train.
 constexpr std::array<std::int32_t, 7> kLimitSpeeds = {160, 150, 135, 125, 130, 145, 140};
+constexpr std::int32_t kFirstLimit = 30;
+
+// The train's limit over a block: the boards show it as their middle speed.
+std::int32_t block_limit(int block) {
+  return block == 0 ? kFirstLimit : kLimitSpeeds[static_cast<std::size_t>(block) % kLimitSpeeds.size()];
+}
 
 void add_general_line_section(std::string& text, std::int32_t line_length) {
   add_line(text, "[generale]");
@@ -140,7 +145,7 @@ void add_speed_boards(std::string& text, int blocks) {
   add_line(text, "[cartelli]");
   for (int block = 0; block < blocks; ++block) {
     const std::int32_t position = block * kBlockLength + kSpeedBoardsAt;
-    const std::int32_t a = kBoardSpeeds[static_cast<std::size_t>(block) % kBoardSpeeds.size()];
+    const std::int32_t a = block_limit(block) - 10;
     const std::string stripes = num(block % 3);
     if (block % 2 == 0) {
       add_record(text, "indicatori_vmax",
@@ -180,10 +185,9 @@ void add_profiles(std::string& text, int blocks) {
     if (has_adhesion_change(block)) add_record(text, "aderenza", {num(block * kBlockLength), num(90 + block % 20)});
   }
   add_line(text, "[vel_limite]");
-  add_record(text, "velocita", {"0", "30"}, "   ");
+  add_record(text, "velocita", {"0", num(block_limit(0))}, "   ");
   for (int block = 1; block < blocks; ++block) {
-    add_record(text, "velocita",
-               {num(block * kBlockLength), num(kLimitSpeeds[static_cast<std::size_t>(block) % kLimitSpeeds.size()])});
+    add_record(text, "velocita", {num(block * kBlockLength), num(block_limit(block))});
   }
 }
 

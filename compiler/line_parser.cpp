@@ -369,6 +369,8 @@ Flow LineParser::read_speed_boards() {
                     std::to_string(cell) + ") is already taken",
                 Flow::kEndCall, context_.holder_note(cell));
   }
+  context_.speed_boards.push_back(
+      {posizione, board_cell(posizione), {vas, vbs, vcs, vad, vbd, vcd}, file_.field_offset(0)});
   return Flow::kNext;
 }
 

@@ -45,17 +45,31 @@ std::string speed_problem(std::int32_t speed) {
 
 std::string metres(std::int64_t position) { return std::to_string(position) + " m"; }
 
-// A time of day in seconds as hh:mm:ss.
+// A time of day or a duration in seconds as h:mm:ss, as messages print
+// every time.
 std::string clock_text(std::int64_t seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
-                static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+  const std::int64_t magnitude = seconds < 0 ? -seconds : seconds;
+  char text[40];
+  std::snprintf(text, sizeof text, "%s%lld:%02lld:%02lld", seconds < 0 ? "-" : "",
+                static_cast<long long>(magnitude / 3600), static_cast<long long>(magnitude / 60 % 60),
+                static_cast<long long>(magnitude % 60));
   return text;
 }
 
+// A step back in the times of more than this is the next day.
+constexpr std::int64_t kHalfDay = 12 * 3600;
+constexpr std::int64_t kDay = 24 * 3600;
+// Boards that announce a lower limit stand up to about this far before it.
+constexpr std::int64_t kBoardReach = 2000;
+// A signal's time: 0, or 101 to 255 in one byte.
+constexpr std::int32_t kHighestSignalTime = 255;
+
 // The fields of a station record that the warnings point at.
+constexpr std::size_t kStationKindField = 1;
 constexpr std::size_t kStationHoursField = 13;
 constexpr std::size_t kStationNameField = 16;
+constexpr std::size_t kSignalTimeField = 10;
+constexpr std::size_t kSlowdownLengthField = 2;
 
 }  // namespace
 
@@ -113,7 +127,10 @@ void TrainParser::read_train_file() {
   complete_profiles();
   check_chainage();
   warn_slowdowns_above_limit();
+  warn_station_times();
   warn_tight_schedule();
+  warn_overlapping_markers();
+  if (previous_speed_position_) warn_boards_against_limits();
 }
 
 void TrainParser::warn_profile_start(std::int64_t position, const char* what, const char* zero) {
@@ -124,16 +141,6 @@ void TrainParser::warn_profile_start(std::int64_t position, const char* what, co
                                     " m: up to there (cells 0 to " + std::to_string(cell - 1) +
                                     ") the route keeps " + zero + "; give a record at position 0"));
 }
-
-namespace {
-
-// A run time as minutes and seconds, "1:48".
-std::string run_time_text(std::int64_t seconds) {
-  const std::int64_t s = seconds % 60;
-  return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
-}
-
-}  // namespace
 
 void TrainParser::warn_slowdowns_above_limit() {
   for (const Slowdown& slowdown : slowdowns_) {
@@ -149,15 +156,18 @@ void TrainParser::warn_slowdowns_above_limit() {
 }
 
 void TrainParser::warn_tight_schedule() {
-  for (std::size_t i = 1; i < timed_stations_.size(); ++i) {
-    const TimedStation& from = timed_stations_[i - 1];
-    const TimedStation& to = timed_stations_[i];
-    // Times that run backwards and stations out of order are told apart.
-    if (to.seconds <= from.seconds || to.position <= from.position) continue;
+  // Between the stations whose times keep the order, on the run's clock: a
+  // run across midnight counts its hours after it.
+  const TimedStation* from = nullptr;
+  for (const TimedStation& to : timed_stations_) {
+    if (!to.in_order) continue;
+    const TimedStation* previous = from;
+    from = &to;
+    if (!previous || to.position <= previous->position) continue;
     // 50 m at a limit of 5 s km/h (the byte s) take 36 / s seconds.
     double fastest = 0;
     bool stopped = false;
-    for (std::int64_t cell = from.position / kCellLength; cell < to.position / kCellLength; ++cell) {
+    for (std::int64_t cell = previous->position / kCellLength; cell < to.position / kCellLength; ++cell) {
       if (!model_.cell_in_route(cell)) break;
       const std::uint8_t limit = model_.cell(cell).speed_limit;
       if (limit == 0) {
@@ -166,14 +176,65 @@ void TrainParser::warn_tight_schedule() {
       }
       fastest += 36.0 / limit;
     }
-    const std::int64_t given = std::int64_t{to.seconds} - from.seconds;
+    const std::int64_t given = to.run_seconds - previous->run_seconds;
     if (stopped || static_cast<double>(given) >= fastest) continue;
     sink_.report(file_.warning_at(
         to.time_offset, WarningRule::kScheduleTooTight,
-        "the timetable gives " + run_time_text(given) + " from '" + quoted_field(from.name) + "' (" +
-            clock_text(from.seconds) + "), " + std::to_string(to.position - from.position) +
+        "the timetable gives " + clock_text(given) + " from '" + quoted_field(previous->name) + "' (" +
+            clock_text(previous->seconds) + "), " + std::to_string(to.position - previous->position) +
             " m before this station; at the line's speed limits the run takes at least " +
-            run_time_text(static_cast<std::int64_t>(std::ceil(fastest)))));
+            clock_text(static_cast<std::int64_t>(std::ceil(fastest)))));
+  }
+}
+
+void TrainParser::warn_station_times() {
+  const std::size_t count = timed_stations_.size();
+  // The run's clock: a step back of more than twelve hours passes midnight.
+  std::int64_t day = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    TimedStation& station = timed_stations_[i];
+    if (i > 0 && station.seconds < std::int64_t{timed_stations_[i - 1].seconds} - kHalfDay) day += kDay;
+    station.run_seconds = station.seconds + day;
+  }
+  // The longest run of times that never goes back, in file order; between
+  // runs of one length the one that keeps the earlier stations.
+  std::vector<std::size_t> length(count, 1);
+  std::vector<std::size_t> before(count, count);
+  std::size_t last = count;
+  for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (timed_stations_[j].run_seconds <= timed_stations_[i].run_seconds && length[j] + 1 > length[i]) {
+        length[i] = length[j] + 1;
+        before[i] = j;
+      }
+    }
+    if (last == count || length[i] > length[last]) last = i;
+  }
+  for (TimedStation& station : timed_stations_) station.in_order = false;
+  for (std::size_t i = last; i < count; i = before[i]) timed_stations_[i].in_order = true;
+  // Each station outside the run, held against the nearest one of the run.
+  for (std::size_t i = 0; i < count; ++i) {
+    const TimedStation& station = timed_stations_[i];
+    if (station.in_order) continue;
+    const TimedStation* earlier = nullptr;
+    for (std::size_t j = i; j-- > 0;) {
+      if (timed_stations_[j].in_order) {
+        earlier = &timed_stations_[j];
+        break;
+      }
+    }
+    const TimedStation* later = nullptr;
+    for (std::size_t j = i + 1; j < count && !later; ++j) {
+      if (timed_stations_[j].in_order) later = &timed_stations_[j];
+    }
+    if (!earlier && !later) continue;
+    const bool too_early = earlier && station.run_seconds < earlier->run_seconds;
+    const TimedStation& other = too_early || !later ? *earlier : *later;
+    sink_.report(file_.warning_at(
+        station.time_offset, WarningRule::kOutOfOrder,
+        "the station's time of day " + clock_text(station.seconds) + (too_early ? " lies before " : " lies after ") +
+            clock_text(other.seconds) + ", the time of '" + quoted_field(other.name) +
+            (too_early ? "' before it" : "' after it") + ": the times must follow the run"));
   }
 }
 
@@ -370,6 +431,7 @@ Flow TrainParser::read_signal() {
   for (std::int32_t& value : values) value = file_.int32();
   auto& [sx, s1, s2, s3, rapp, dx, d1, d2, d3, tempo] = values;
   if (const auto refused = context_.refuse_position(file_, model_, posizione, kRecordMargin)) return *refused;
+  warn_signal_time(sx, tempo);
   if (!memo_segnale(posizione, sx, s1, s2, s3, rapp, dx, d1, d2, d3, tempo)) {
     return context_.sink.goes_on_after_errors() ? Flow::kNext : Flow::kEndCall;
   }
@@ -394,6 +456,7 @@ bool TrainParser::memo_segnale(std::int32_t posizione, std::int32_t& sx, std::in
     return false;
   }
   context_.hold(c, file_);
+  signal_cells_.push_back({c, posizione, file_.field_offset(0)});
   // Left group in the tens, right group in the units of each packed value.
   const std::int64_t groups = std::int64_t{sx} * 3 + dx;
   cell.kind = kSignal;
@@ -421,6 +484,7 @@ Flow TrainParser::read_slowdown() {
     return context_.sink.goes_on_after_errors() ? Flow::kNext : Flow::kEndCall;
   }
   slowdowns_.push_back({x, v, file_.field_offset(1)});
+  warn_slowdown_extent(x, l);
   return Flow::kNext;
 }
 
@@ -587,6 +651,7 @@ void TrainParser::read_station_columns(ScenarioEntry& entry) {
   const std::int64_t seconds = file_.int32();
   entry.seconds = low_bits<std::int32_t>(hours * 3600 + minutes * 60 + seconds);
   entry.text = file_.text();
+  warn_missing_name(entry);
 }
 
 // The stretch the station covers, from its position, length and kind; byte3
@@ -632,11 +697,14 @@ std::optional<Flow> TrainParser::place_station_cells(const ScenarioEntry& entry)
       require_in_route(*marker, 0, "a station marker lies beyond the end of the route");
     }
   }
+  StationCells cells{stop, {}, entry.text, file_.record_start()};
   for (int j = 1; with_markers && j <= kApproachCells; ++j) {
     if (const auto marker = station_marker_cell(stretch_end, j)) {
       model_.cell(*marker).marker = low_bits<std::uint8_t>(80 + j);
+      cells.markers[j - 1] = *marker;
     }
   }
+  station_cells_.push_back(std::move(cells));
   RouteCell& cell = model_.cell(stop);
   cell.kind = kStationStop;
   context_.hold(stop, file_);
@@ -664,23 +732,19 @@ Flow TrainParser::check_station_order(const ScenarioEntry& entry) {
   return Flow::kNext;
 }
 
-// The stations are met along the run: their times of day must not run
-// backwards, and each name stands once. Neither is the compile's concern. A
-// time of 0 is a station without one (a station the train passes).
+// The stations are met along the run: their times are held against one
+// another once all are read, and each name stands once. Neither is the
+// compile's concern. A time of 0 is a station without one (a station the
+// train passes).
 void TrainParser::warn_station_sequence(const ScenarioEntry& entry) {
   if (entry.seconds != 0) {
     timed_stations_.push_back({entry.value3, entry.seconds, file_.field_offset(kStationHoursField), entry.text});
-  }
-  std::int32_t timed = station_ - 1;
-  while (timed >= 1 && model_.scenario_table[timed].seconds == 0) --timed;
-  if (entry.seconds != 0 && timed >= 1) {
-    const ScenarioEntry& previous = model_.scenario_table[timed];
-    if (entry.seconds < previous.seconds) {
-      sink_.report(file_.warning_at(file_.field_offset(kStationHoursField), WarningRule::kOutOfOrder,
-                                    "the station's time of day " + clock_text(entry.seconds) +
-                                        " lies before " + clock_text(previous.seconds) + ", the time of '" +
-                                        quoted_field(previous.text) + "' before it" +
-                                        ": the times must follow the run"));
+    if (entry.code >= kStationKindWithoutCells) {
+      sink_.report(file_.warning_at(
+          file_.field_offset(kStationKindField), WarningRule::kTimedStationWithoutStop,
+          "station kind " + std::to_string(entry.code) + " gives the station no stop cell, yet it has the time " +
+              clock_text(entry.seconds) + ": the compile keeps the time in its entry, but the train is never "
+              "stopped here; give a kind below 25 for a stop, or the time 0, 0, 0 for a station passed"));
     }
   }
   for (std::int32_t k = 1; k < station_; ++k) {
@@ -689,6 +753,167 @@ void TrainParser::warn_station_sequence(const ScenarioEntry& entry) {
                                   "station " + std::to_string(k) + " has the same name '" + quoted_field(entry.text) +
                                       "': the simulator cannot tell the two apart"));
     break;
+  }
+}
+
+void TrainParser::warn_missing_name(const ScenarioEntry& entry) {
+  const std::size_t name = file_.field_offset(kStationNameField);
+  const int line = file_.line_of(file_.record_start());
+  if (file_.line_of(name) == line) return;
+  // A section header taken as the name costs nothing more; a keyword costs
+  // its record.
+  const bool header = !entry.text.empty() && entry.text.front() == '[';
+  file_.mark_rest_explained();
+  sink_.report(file_.warning_at(
+      file_.line_end(file_.record_start()), WarningRule::kStationWithoutName,
+      "this station has no name: the name is read up to the next comma, over the line end, so the compile takes '" +
+          quoted_field(entry.text) + "' on line " + std::to_string(file_.line_of(name)) + " as the station's name" +
+          (header ? "" : ", and the record that starts there is not compiled") +
+          "; write the name at the end of this line"));
+}
+
+void TrainParser::warn_signal_time(std::int32_t sx, std::int32_t tempo) {
+  if (tempo == 0 || (tempo > 100 && tempo <= kHighestSignalTime)) return;
+  const std::int64_t raised = tempo >= 1 && tempo <= 100 ? kLoweredSignalTime : tempo;
+  const std::string read = "signal time " + std::to_string(tempo);
+  std::string what = tempo > 0 && tempo <= 100
+                         ? read + " lies between 1 and 100, which the field does not have: the compile raises it to 101"
+                         : read + " lies outside 0 to 255: it does not fit its byte";
+  if (sx == 2) {
+    if (raised != kLoweredSignalTime) what += " and is stored as " + std::to_string(low_bits<std::uint8_t>(raised));
+  } else {
+    what += "; as sx is " + std::to_string(sx) + ", not 2, the signal keeps no time (0)";
+  }
+  sink_.report(file_.warning_at(file_.field_offset(kSignalTimeField), WarningRule::kSignalTime,
+                                what + "; give 0, or a value from 101 to 255"));
+}
+
+void TrainParser::warn_slowdown_extent(std::int32_t x, std::int32_t l) {
+  const std::int64_t start = round_div(std::int64_t{x} + kCellLength, kCellLength);
+  const std::int64_t end = round_div(std::int64_t{x} + l + kCellLength, kCellLength);
+  const std::size_t at = file_.field_offset(kSlowdownLengthField);
+  if (end <= start) {
+    sink_.report(file_.warning_at(
+        at, WarningRule::kSlowdownWithoutLength,
+        end == start ? "length " + std::to_string(l) + " puts the slowdown's end in its start cell (cell " +
+                           std::to_string(start) + "): the cell keeps the start, and the slowdown never ends"
+                     : "length " + std::to_string(l) + " puts the slowdown's end (cell " + std::to_string(end) +
+                           ") before its start (cell " + std::to_string(start) +
+                           "): the train meets the end first, and the slowdown never ends"));
+    return;
+  }
+  const std::int64_t line_length = model_.scenario_table[kTrainHeaderEntry].value2;
+  const std::int64_t ends_at = std::int64_t{x} + l;
+  if (x > line_length || ends_at <= line_length) return;  // a start beyond the line is told already
+  sink_.report(file_.warning_at(
+      at, WarningRule::kSlowdownBeyondLine,
+      "the slowdown ends at " + metres(ends_at) + ", beyond the line's length of " + metres(line_length) +
+          ": its end stands in cell " + std::to_string(end) +
+          ", in the run-out after the line, so the slowdown holds to the line's end"));
+}
+
+void TrainParser::warn_overlapping_markers() {
+  // What stands in each cell, by index: the station whose stop (0) or
+  // marker (1 to 4) it is, the signal whose cell it is, and the first signal
+  // in file order with a marker (1 to 4) there. One pass over each record
+  // keeps the time bounded by the route's size.
+  struct Owner {
+    std::int64_t index = -1;
+    int what = 0;
+  };
+  const std::size_t cells = model_.route.size();
+  std::vector<Owner> station_at(cells), signal_at(cells), signal_marker_at(cells);
+  for (std::size_t i = 0; i < station_cells_.size(); ++i) {
+    const StationCells& station = station_cells_[i];
+    if (station_at[static_cast<std::size_t>(station.stop)].index < 0) {
+      station_at[static_cast<std::size_t>(station.stop)] = {static_cast<std::int64_t>(i), 0};
+    }
+    for (int k = 0; k < kApproachCells; ++k) {
+      if (!station.markers[k]) continue;
+      Owner& owner = station_at[static_cast<std::size_t>(*station.markers[k])];
+      if (owner.index < 0) owner = {static_cast<std::int64_t>(i), k + 1};
+    }
+  }
+  for (std::size_t i = 0; i < signal_cells_.size(); ++i) {
+    signal_at[static_cast<std::size_t>(signal_cells_[i].cell)] = {static_cast<std::int64_t>(i), 0};
+    for (int k = 1; k <= kApproachCells; ++k) {
+      Owner& owner = signal_marker_at[static_cast<std::size_t>(signal_cells_[i].cell - 2 * k)];
+      if (owner.index < 0) owner = {static_cast<std::int64_t>(i), k};
+    }
+  }
+  const auto signal_name = [&](std::int64_t index) {
+    const SignalCells& other = signal_cells_[static_cast<std::size_t>(index)];
+    return "the signal at " + metres(other.position) + " (line " + std::to_string(file_.line_of(other.offset)) + ")";
+  };
+  for (std::size_t s = 0; s < signal_cells_.size(); ++s) {
+    const SignalCells& signal = signal_cells_[s];
+    std::string found;
+    for (int j = 1; j <= kApproachCells && found.empty(); ++j) {
+      const std::int64_t cell = signal.cell - 2 * j;
+      const std::size_t at = static_cast<std::size_t>(cell);
+      const std::string mine = "approach marker " + std::to_string(j) + " of this signal (cell " +
+                               std::to_string(cell) + ", " + std::to_string(kCellLength * 2 * j) + " m before it)";
+      const std::uint8_t kept = model_.cell(cell).marker;
+      if (const Owner station = station_at[at]; station.index >= 0) {
+        const StationCells& cells_of = station_cells_[static_cast<std::size_t>(station.index)];
+        const std::string whose = "station '" + quoted_field(cells_of.name) + "' (line " +
+                                  std::to_string(file_.line_of(cells_of.offset)) + ")";
+        if (station.what == 0) {
+          found = mine + " falls on the stop cell of " + whose + ": the stop cell carries the signal's marker " +
+                  std::to_string(kept);
+        } else {
+          found = mine + " falls on approach marker " + std::to_string(station.what) + " of " + whose +
+                  ": a cell holds one marker, and the compile keeps " + std::to_string(kept) + ", the " +
+                  (kept == 80 + station.what ? "station's" : "signal's");
+        }
+      } else if (const Owner other = signal_at[at]; other.index >= 0) {
+        found = mine + " falls on the cell of " + signal_name(other.index) +
+                ": that signal's cell carries this one's marker " + std::to_string(kept);
+      } else if (const Owner other_marker = signal_marker_at[at];
+                 other_marker.index >= 0 && other_marker.index < static_cast<std::int64_t>(s)) {
+        // Two signals' markers on one cell: told at the later one.
+        found = mine + " falls on approach marker " + std::to_string(other_marker.what) + " of " +
+                signal_name(other_marker.index) + ": a cell holds one marker, and the compile keeps " +
+                std::to_string(kept) + ", this signal's";
+      }
+    }
+    if (found.empty()) continue;
+    sink_.report(file_.warning_at(signal.offset, WarningRule::kMarkersOverlap,
+                                  found + "; move the signal so that its markers, 100 to 400 m before it, are clear"));
+  }
+}
+
+void TrainParser::warn_boards_against_limits() {
+  const std::int64_t reach = kBoardReach / kCellLength;
+  for (const SpeedBoardRecord& boards : context_.speed_boards) {
+    std::vector<std::int64_t> limits;
+    for (std::int64_t cell = boards.cell; cell <= boards.cell + reach && model_.cell_in_route(cell); ++cell) {
+      const std::int64_t limit = std::int64_t{model_.cell(cell).speed_limit} * 5;
+      if (limit != 0 && std::find(limits.begin(), limits.end(), limit) == limits.end()) limits.push_back(limit);
+    }
+    if (limits.empty()) continue;  // a profile without a start is told as such
+    std::vector<std::int64_t> shown;
+    for (const std::int32_t speed : boards.speeds) {
+      if (speed > 0 && std::find(shown.begin(), shown.end(), speed) == shown.end()) shown.push_back(speed);
+    }
+    bool agree = false;
+    for (const std::int64_t speed : shown) {
+      agree = agree || std::find(limits.begin(), limits.end(), speed) != limits.end();
+    }
+    if (agree || shown.empty()) continue;
+    const auto listed = [](const std::vector<std::int64_t>& speeds) {
+      std::string text;
+      for (std::size_t i = 0; i < speeds.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == speeds.size() ? " and " : ", ") + std::to_string(speeds[i]);
+      }
+      return text + " km/h";
+    };
+    sink_.report(context_.line.warning_at(
+        boards.position_offset, WarningRule::kBoardsDisagree,
+        "these boards show " + listed(shown) + ", but the train's speed limit where they stand (cell " +
+            std::to_string(boards.cell) + ") and for " + std::to_string(kBoardReach) + " m after is " +
+            listed(limits) + ": the compile stores both as written, and the driver reads one speed and is held to "
+            "another; make the boards show the train's limit, or correct the train's speed profile"));
   }
 }
 

@@ -63,6 +63,25 @@ class TrainParser {
   std::optional<Flow> place_station_cells(const ScenarioEntry& entry);
   Flow check_station_order(const ScenarioEntry& entry);
   void warn_station_sequence(const ScenarioEntry& entry);
+  // Warns about the stations whose times break the timetable's order: those
+  // outside the longest run of times that never goes back. A step back of
+  // more than twelve hours is the next day. Sets each timed station's time
+  // on the run's clock and whether the run keeps it.
+  void warn_station_times();
+  // Warns when a station's name is missing: the name is read over the line
+  // end, from the next line.
+  void warn_missing_name(const ScenarioEntry& entry);
+  // Warns about a signal time outside its form (0, or 101 to 255).
+  void warn_signal_time(std::int32_t sx, std::int32_t tempo);
+  // Warns about a slowdown whose end falls in or before its start cell, or
+  // beyond the line's length.
+  void warn_slowdown_extent(std::int32_t x, std::int32_t l);
+  // Warns about each signal whose approach markers fall on a station's stop
+  // cell or markers, or on another signal's cells.
+  void warn_overlapping_markers();
+  // Warns about each pair of speed boards of the line description that shows
+  // none of the train's speed limits where it stands and shortly after.
+  void warn_boards_against_limits();
   // Warns when the first record of a profile stands after the route's start:
   // the cells before it keep 0.
   void warn_profile_start(std::int64_t position, const char* what, const char* zero);
@@ -117,6 +136,9 @@ class TrainParser {
     std::int32_t seconds = 0;
     std::size_t time_offset = 0;  // where its hours field was read
     std::string name;
+    // The time on the run's clock: a day later for each midnight passed.
+    std::int64_t run_seconds = 0;
+    bool in_order = true;  // part of the longest run of times in order
   };
   std::vector<TimedStation> timed_stations_;
   // The slowdowns laid, for their check against the speed limits.
@@ -126,6 +148,21 @@ class TrainParser {
     std::size_t speed_offset = 0;
   };
   std::vector<Slowdown> slowdowns_;
+  // The cells the stations and signals wrote, for the check of their
+  // approach markers.
+  struct StationCells {
+    std::int64_t stop = 0;
+    std::optional<std::int64_t> markers[4];  // approach marker j + 1
+    std::string name;
+    std::size_t offset = 0;  // the record's start
+  };
+  std::vector<StationCells> station_cells_;
+  struct SignalCells {
+    std::int64_t cell = 0;
+    std::int32_t position = 0;
+    std::size_t offset = 0;  // its position field
+  };
+  std::vector<SignalCells> signal_cells_;
 };
 
 }  // namespace compiler

@@ -75,6 +75,7 @@ class DescriptionFile {
     spec_ = spec;
     spec_first_field_ = 0;
     record_failed_ = false;
+    rest_explained_ = false;
   }
   // Names the record kind of the record marked last, once its keyword is matched.
   // The fields read from now on belong to it (a keyword may match two kinds,
@@ -92,6 +93,11 @@ class DescriptionFile {
   // looked at for warnings.
   void mark_failed() { record_failed_ = true; }
   bool record_failed() const { return record_failed_; }
+  // A warning has told why the rest of the line the reading stands on is
+  // not part of the record (a name read over the line end): no other
+  // warning is given about it.
+  void mark_rest_explained() { rest_explained_ = true; }
+  bool rest_explained() const { return rest_explained_; }
   std::size_t record_start() const { return record_start_; }
   // Where field index of the current record starts; the keyword's place for
   // a field not read yet.
@@ -144,6 +150,7 @@ class DescriptionFile {
   const RecordSpec* spec_ = nullptr;
   std::size_t spec_first_field_ = 0;
   bool record_failed_ = false;
+  bool rest_explained_ = false;
   mutable std::unique_ptr<LineIndex> lines_;  // built at the first diagnostic
 };
 

@@ -155,6 +155,14 @@ enum class WarningRule {
   kScheduleTooTight,
   kFilesSwapped,
   kSamePlace,
+  // The train description's checks, and those across both files.
+  kSignalTime,
+  kBoardsDisagree,
+  kTimedStationWithoutStop,
+  kMarkersOverlap,
+  kSlowdownWithoutLength,
+  kSlowdownBeyondLine,
+  kStationWithoutName,
 };
 
 struct WarningRuleRow {

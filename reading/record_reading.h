@@ -47,6 +47,15 @@ struct ChainageRecord {
   std::size_t value_offset = 0;
 };
 
+// A pair of maximum-speed boards of the line description, as stored, so
+// that the train's speed limits can be held against what they show.
+struct SpeedBoardRecord {
+  std::int32_t position = 0;
+  std::int64_t cell = 0;  // where the boards stand: one cell after the position's
+  std::int32_t speeds[6] = {};  // vas, vbs, vcs, vad, vbd, vcd; 0 where no board
+  std::size_t position_offset = 0;
+};
+
 // The two descriptions of one compile and what their reading shares: the
 // sink, the holders of the route's cells, and the checks that want both.
 class ReadingContext {
@@ -58,6 +67,7 @@ class ReadingContext {
   DescriptionFile train;
   DiagnosticSink& sink;
   std::vector<ChainageRecord> chainage_records;
+  std::vector<SpeedBoardRecord> speed_boards;
 
   // Reports error kind at field of the record file is reading, with note
   // added when given. Where the sink goes on after errors (the check), the
@@ -208,7 +218,7 @@ Flow dispatch_record(DescriptionFile& file, RecordGroup group, const std::string
     if (!file.record_failed()) warn_field_values(file, sink);
     if (flow != Flow::kNext) return flow;
   }
-  if (matched && !file.record_failed()) warn_extra_fields(file, sink);
+  if (matched && !file.record_failed() && !file.rest_explained()) warn_extra_fields(file, sink);
   watch.look(file, keyword, matched, sink);
   return Flow::kNext;
 }

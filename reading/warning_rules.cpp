@@ -7,6 +7,14 @@
 namespace compiler {
 namespace {
 
+// A line example shown with the train description it is held against.
+constexpr ErrorExample line_example_with_train(std::string_view wrong, std::string_view corrected,
+                                               std::string_view train) {
+  ErrorExample example = line_example(wrong, corrected);
+  example.other = train;
+  return example;
+}
+
 // The paragraphs are single lines; format_explanation wraps them.
 constexpr std::array kRows = {
     WarningRuleRow{
@@ -213,7 +221,8 @@ constexpr std::array kRows = {
         "so one whose position lies before the previous one's takes effect only where the profile already "
         "stands, and the stretch the author meant for it keeps the previous value. Stations are met in file "
         "order too, and a station's time of day before the previous station's makes the timetable run "
-        "backwards. A tunnel whose end is not after its start covers no cell.\n"
+        "backwards; the warning blames the fewest stations, those outside the longest run of times in order. A "
+        "step back of more than twelve hours is the next day: 23:40 then 01:02 runs across midnight. A tunnel whose end is not after its start covers no cell.\n"
         "Write the records of each profile in increasing position, and the stations in the order of the run.",
         line_example(
          "[generale]\n"
@@ -419,6 +428,149 @@ constexpr std::array kRows = {
          "[pendenze]\n"
          "pendenza,  0,   0\n"
          "pendenza,  2000,   6\n"
+         "[fine]\n")},    WarningRuleRow{
+        WarningRule::kSignalTime, "signal-time", "a signal time outside its form: 0, or 101 to 255",
+        "A signal's last field, its time, is 0 or a value from 101 to 255, kept in one byte and only when sx is "
+        "2. The compile raises a value from 1 to 100 to 101, and keeps only the low 8 bits of a value above 255 "
+        "or below 0: a time written in seconds, such as 300, is stored as 44. The warning says what is stored.\n"
+        "Give 0, or a value from 101 to 255.",
+        train_example(
+         "[generale]\n"
+         "velocita,   0,   100\n"
+         "aderenza,   0,   100\n"
+         "[segnali]\n"
+         "segnale,    1050,   2, 4, 1,  0, 0,    0,  0,0,0, 300\n"
+         "[fine]\n",
+         "[generale]\n"
+         "velocita,   0,   100\n"
+         "aderenza,   0,   100\n"
+         "[segnali]\n"
+         "segnale,    1050,   2, 4, 1,  0, 0,    0,  0,0,0, 215\n"
+         "[fine]\n")},
+    WarningRuleRow{
+        WarningRule::kBoardsDisagree, "boards-disagree",
+        "speed boards that show none of the train's speed limits where they stand",
+        "A pair of maximum-speed boards shows the driver the limit of the line, and the train description's "
+        "speed profile (velocita) holds the train to its limit. Boards stand where a limit begins, or announce a "
+        "lower one ahead, up to 2000 m before it (about the braking distance at the format's speeds). Boards "
+        "whose speeds match none of the train's limits from their own cell to 2000 m after it show the driver "
+        "one speed and hold the train to another. The compile stores both as written; the check holds them "
+        "against each other once both files are read.\n"
+        "Make one of the boards' speeds the train's limit there, or correct the train's speed profile.",
+        line_example_with_train(
+         "[generale]\n"
+         "lunghezza percorso,    5000\n"
+         "[cartelli]\n"
+         "indicatori_vmax,  1000,  60,  70,  80,  0,  ,  ,  ,  0\n"
+         "[fine]\n",
+         "[generale]\n"
+         "lunghezza percorso,    5000\n"
+         "[cartelli]\n"
+         "indicatori_vmax,  1000,  90,  100,  110,  0,  ,  ,  ,  0\n"
+         "[fine]\n",
+         kBaseTrain)},
+    WarningRuleRow{
+        WarningRule::kTimedStationWithoutStop, "timed-station-no-stop", "a station with a time whose kind gives it no stop",
+        "Station kinds from 25 up get no stop cell and no approach markers: the train passes them. A time of day "
+        "on such a station is kept in its entry, but the train is never stopped there, so the timetable asks for "
+        "a stop the route does not have.\n"
+        "Give a kind below 25 to a station where the train stops, or the time 0, 0, 0 to one it passes.",
+        train_example(
+         "[generale]\n"
+         "velocita,   0,   100\n"
+         "aderenza,   0,   100\n"
+         "[stazioni]\n"
+         "stazione,    2000,  28,  400,  0, 0, 0,  0,0,0,  0,0,0,    0,   8, 0, 0, PRIMA\n"
+         "[fine]\n",
+         "[generale]\n"
+         "velocita,   0,   100\n"
+         "aderenza,   0,   100\n"
+         "[stazioni]\n"
+         "stazione,    2000,  12,  400,  0, 0, 0,  0,0,0,  0,0,0,    0,   8, 0, 0, PRIMA\n"
+         "[fine]\n")},
+    WarningRuleRow{
+        WarningRule::kMarkersOverlap, "markers-overlap", "a signal whose approach markers fall on a station's or another signal's cells",
+        "A signal writes four approach markers, 100, 200, 300 and 400 m before the cell it stands in; a station "
+        "writes four markers before its stop cell. A cell holds one marker: where a signal's marker falls on a "
+        "station's marker or on another signal's marker, the record read last wins and the other is lost; where "
+        "it falls on a station's stop cell or another signal's cell, that cell carries the signal's marker too. "
+        "The warning says which record's marker the cell keeps.\n"
+        "Move the signal so that the 400 m before it are clear of stations' stops and other signals.",
+        train_example(
+         "[generale]\n"
+         "velocita,   0,   100\n"
+         "aderenza,   0,   100\n"
+         "[stazioni]\n"
+         "stazione,    2000,  12,  400,  0, 0, 0,  0,0,0,  0,0,0,    0,   8, 0, 0, PRIMA\n"
+         "[segnali]\n"
+         "segnale,    2150,   2, 4, 1,  0, 0,    0,  0,0,0, 0\n"
+         "[fine]\n",
+         "[generale]\n"
+         "velocita,   0,   100\n"
+         "aderenza,   0,   100\n"
+         "[stazioni]\n"
+         "stazione,    2000,  12,  400,  0, 0, 0,  0,0,0,  0,0,0,    0,   8, 0, 0, PRIMA\n"
+         "[segnali]\n"
+         "segnale,    3050,   2, 4, 1,  0, 0,    0,  0,0,0, 0\n"
+         "[fine]\n")},
+    WarningRuleRow{
+        WarningRule::kSlowdownWithoutLength, "slowdown-without-length", "a slowdown whose end falls in or before its start cell",
+        "A slowdown's end cell stands its length after its start cell. A length of 0, or one so short (below "
+        "25 m) that the end rounds into the start's 50 m cell, leaves one cell for both: the compile writes the "
+        "end and then the start over it, so the slowdown never ends. A negative length puts the end before the "
+        "start.\n"
+        "Give the slowdown its length in metres, at least 50.",
+        train_example(
+         "[generale]\n"
+         "velocita,   0,   100\n"
+         "aderenza,   0,   100\n"
+         "[rallentamenti]\n"
+         "rallentamento,    3000,   60,   0,  0,  0,  0\n"
+         "[fine]\n",
+         "[generale]\n"
+         "velocita,   0,   100\n"
+         "aderenza,   0,   100\n"
+         "[rallentamenti]\n"
+         "rallentamento,    3000,   60,   400,  0,  0,  0\n"
+         "[fine]\n")},
+    WarningRuleRow{
+        WarningRule::kSlowdownBeyondLine, "slowdown-beyond-line", "a slowdown that ends beyond the end of the line",
+        "The route runs 7000 m past the line's length, so a slowdown whose end lies there compiles; but its end "
+        "board stands in the run-out after the line, and the slowdown holds to the line's end.\n"
+        "End the slowdown within the line: shorten it, or make the line longer.",
+        train_example(
+         "[generale]\n"
+         "velocita,   0,   100\n"
+         "aderenza,   0,   100\n"
+         "[rallentamenti]\n"
+         "rallentamento,    4500,   60,   1000,  0,  0,  0\n"
+         "[fine]\n",
+         "[generale]\n"
+         "velocita,   0,   100\n"
+         "aderenza,   0,   100\n"
+         "[rallentamenti]\n"
+         "rallentamento,    4500,   60,   400,  0,  0,  0\n"
+         "[fine]\n")},
+    WarningRuleRow{
+        WarningRule::kStationWithoutName, "station-without-name", "a station record that ends without its name",
+        "A station's name is its last field, read up to the next comma. When the line ends before it, the "
+        "reading goes on over the line end: the first field of the next line becomes the station's name, and "
+        "the record that starts there is lost.\n"
+        "Write the station's name at the end of its line.",
+        train_example(
+         "[generale]\n"
+         "velocita,   0,   100\n"
+         "aderenza,   0,   100\n"
+         "[stazioni]\n"
+         "stazione,    2000,  12,  400,  0, 0, 0,  0,0,0,  0,0,0,    0,   0, 0, 0,\n"
+         "stazione,    4000,  12,  400,  0, 0, 0,  0,0,0,  0,0,0,    0,   0, 0, 0, SECONDA\n"
+         "[fine]\n",
+         "[generale]\n"
+         "velocita,   0,   100\n"
+         "aderenza,   0,   100\n"
+         "[stazioni]\n"
+         "stazione,    2000,  12,  400,  0, 0, 0,  0,0,0,  0,0,0,    0,   0, 0, 0, PRIMA\n"
+         "stazione,    4000,  12,  400,  0, 0, 0,  0,0,0,  0,0,0,    0,   0, 0, 0, SECONDA\n"
          "[fine]\n")},
 };
 

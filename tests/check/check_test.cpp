@@ -38,7 +38,7 @@ const std::vector<std::string> kLineLines = {
     "montagna,   8000,  8400,  2",
     "",  // slot 15
     "[cartelli]",
-    "indicatori_vmax,  5000,  100,  110,  120,  0,  ,  ,  ,  0",
+    "indicatori_vmax,  5000,  70,  80,  90,  0,  ,  ,  ,  0",
     "",  // slot 18
     "[indicazioni]",
     "",  // slot 20
@@ -48,8 +48,9 @@ const std::vector<std::string> kLineLines = {
     "",  // slot 24
     "",  // slot 25
     "",  // slot 26
+    "",  // slot 27
     "[fine]",
-    "",  // slot 28
+    "",  // slot 29
 };
 
 const std::vector<std::string> kTrainLines = {
@@ -73,7 +74,7 @@ const std::vector<std::string> kTrainLines = {
     "[segnali]",
     "segnale,    6050,   2, 4, 1,  0, 0,    0,  0,0,0, 0",
     "",  // slot 20
-    "",
+    "",  // slot 21
     "",  // slot 22
     "[rallentamenti]",
     "",  // slot 24
@@ -83,6 +84,11 @@ const std::vector<std::string> kTrainLines = {
     "",  // slot 28
     "",  // slot 29
     "",  // slot 30
+    "",  // slot 31
+    "",  // slot 32
+    "",  // slot 33
+    "",  // slot 34
+    "",  // slot 35
     "[codici]",
     "[fine]",
 };
@@ -131,7 +137,12 @@ const std::vector<Mistake>& mistakes() {
       {true, 26, "montagna,   10000,  10400,  2, 5", Severity::kWarning, 0, 32,
        "a field more than the record's 3: the rest of the line ('5') is read as the start of another record, not "
        "as part of this one", 0, "extra-field"},
-      {true, 28, "montagna,   9000,  9400,  2", Severity::kWarning, 0, 1,
+      {true, 27, "indicatori_vmax,  10000,  100,  110,  120,  0,  ,  ,  ,  0", Severity::kWarning, 0, 19,
+       "these boards show 100, 110 and 120 km/h, but the train's speed limit where they stand (cell 201) and for "
+       "2000 m after is 80 km/h: the compile stores both as written, and the driver reads one speed and is held to "
+       "another; make the boards show the train's limit, or correct the train's speed profile", 0,
+       "boards-disagree"},
+      {true, 29, "montagna,   9000,  9400,  2", Severity::kWarning, 0, 1,
        "a record after the end marker [fine]: the file should end there", 0, "after-end-marker"},
       {false, 5, "segnael,    3050,   2, 4, 1,  0, 0,    0,  0,0,0, 0", Severity::kWarning, 0, 1,
        "unknown keyword 'segnael': the train description has no such record and the compile passes over it; "
@@ -145,6 +156,10 @@ const std::vector<Mistake>& mistakes() {
        "the station's stretch starts at 16100 m, less than 350 m after the previous station's ends at 16200 m"},
       {false, 20, "segnale,    6060,   2, 4, 1,  0, 0,    0,  0,0,0, 0", Severity::kError, 16, 13,
        "the cell of this signal at 6060 m (cell 122) is already taken", 19},
+      {false, 21, "segnale,    16200,   2, 4, 1,  0, 0,    0,  0,0,0, 0", Severity::kWarning, 0, 13,
+       "approach marker 1 of this signal (cell 323, 100 m before it) falls on the stop cell of station 'SECONDA' "
+       "(line 16): the stop cell carries the signal's marker 61; move the signal so that its markers, 100 to 400 m "
+       "before it, are clear", 0, "markers-overlap"},
       {false, 22, "rallentamento,  6050,  60,  300,  0,  0,  0", Severity::kError, 18, 17,
        "the start cell of this slowdown at 6050 m (cell 122) is already taken", 19},
       {false, 24, "abbattimento,  6100,  90", Severity::kError, 7, 16,
@@ -160,12 +175,30 @@ const std::vector<Mistake>& mistakes() {
        "speed 62 is not a multiple of 5: the compile stores it as it stands", 0, "not-a-multiple"},
       {false, 29, "stazione,   18000,  12,  400,  0, 0, 0,  1,1,0,  4,1,1,    0,   7, 1, 0, TERZA",
        Severity::kWarning, 0, 65,
-       "the timetable gives 1:00 from 'SECONDA' (07:00:00), 2000 m before this station; at the line's speed "
-       "limits the run takes at least 1:30", 0, "schedule-too-tight"},
+       "the timetable gives 0:01:00 from 'SECONDA' (7:00:00), 2000 m before this station; at the line's speed "
+       "limits the run takes at least 0:01:30", 0, "schedule-too-tight"},
       {false, 30, "velocita,   19000,    10 0", Severity::kWarning, 0, 23,
        "'10 0' holds a blank, which ends a number: the compile reads it as two fields, so the 2 fields of the "
        "record end early and the rest of the line ('0') is read as the start of another record, not as part of "
        "this one", 0, "extra-field"},
+      {false, 31, "segnale,    12050,   2, 4, 1,  0, 0,    0,  0,0,0, 300", Severity::kWarning, 0, 52,
+       "signal time 300 lies outside 0 to 255: it does not fit its byte and is stored as 44; give 0, or a value "
+       "from 101 to 255", 0, "signal-time"},
+      {false, 32, "rallentamento,  13000,  60,  0,  0,  0,  0", Severity::kWarning, 0, 30,
+       "length 0 puts the slowdown's end in its start cell (cell 261): the cell keeps the start, and the slowdown "
+       "never ends", 0, "slowdown-without-length"},
+      {false, 33, "rallentamento,  18900,  60,  1200,  0,  0,  0", Severity::kWarning, 0, 30,
+       "the slowdown ends at 20100 m, beyond the line's length of 20000 m: its end stands in cell 403, in the "
+       "run-out after the line, so the slowdown holds to the line's end", 0, "slowdown-beyond-line"},
+      {false, 34, "stazione,   18800,  28,  400,  0, 0, 0,  0,0,0,  0,0,0,    0,   7, 10, 0, QUINTA", Severity::kWarning,
+       0, 21,
+       "station kind 28 gives the station no stop cell, yet it has the time 7:10:00: the compile keeps the time in "
+       "its entry, but the train is never stopped here; give a kind below 25 for a stop, or the time 0, 0, 0 for a "
+       "station passed", 0, "timed-station-no-stop"},
+      {false, 35, "stazione,   19500,  28,  200,  0, 0, 0,  0,0,0,  0,0,0,    0,   0, 0, 0", Severity::kWarning, 0, 72,
+       "this station has no name: the name is read up to the next comma, over the line end, so the compile takes "
+       "'[codici]' on line 36 as the station's name; write the name at the end of this line", 0,
+       "station-without-name"},
   };
   return table;
 }
@@ -478,21 +511,170 @@ TEST(DiagnosticRendering, AHugeRecordIsCutAroundItsField) {
 namespace {
 
 // Station times follow the run; a station without a time (0) is passed.
+// The warning blames the fewest stations: those outside the longest run of
+// times in order (between runs of one length, the one that keeps the earlier
+// stations). A step back of more than twelve hours is the next day, and the
+// schedule's check counts the run across midnight.
 TEST(CheckWarnings, StationTimesThatRunBackwards) {
   const auto station = [](int position, const char* time, const char* name) {
     return "stazione, " + std::to_string(position) + ",  12,  400,  0, 0, 0,  1,1,0,  4,1,1,    0,   " + time + ", " +
            name + "\r\n";
   };
-  const compiler::CheckResult result = check_texts(
-      kShortLine, "[generale]\r\n" + station(1000, "8, 0, 0", "A") + station(2000, "0, 0, 0", "B") +
-                      station(3000, "7, 50, 0", "C") + station(4000, "8, 10, 0", "D") + "[fine]\r\n");
-  std::vector<std::string> warnings;
-  for (const Diagnostic& d : result.diagnostics) {
-    if (d.rule == compiler::WarningRule::kOutOfOrder) warnings.push_back(summary(d));
+  const struct {
+    std::vector<const char*> times;  // of A, B, C, D at 1000, 2000, 3000, 4000 m
+    std::vector<std::string> expected;
+  } cases[] = {
+      {{"8, 0, 0", "0, 0, 0", "7, 50, 0", "8, 10, 0"},
+       {"T:6:62: warning 0: the station's time of day 7:50:00 lies before 8:00:00, the time of 'A' before it: the "
+        "times must follow the run {out-of-order}"}},
+      // One mistyped time in the middle: that station alone, not the ones after it.
+      {{"8, 0, 0", "20, 0, 0", "8, 30, 0", "8, 40, 0"},
+       {"T:5:62: warning 0: the station's time of day 20:00:00 lies after 8:30:00, the time of 'C' after it: the "
+        "times must follow the run {out-of-order}"}},
+      // The first station's time is the odd one: it is blamed, not the three after it.
+      {{"9, 0, 0", "8, 10, 0", "8, 20, 0", "8, 30, 0"},
+       {"T:4:62: warning 0: the station's time of day 9:00:00 lies after 8:10:00, the time of 'B' after it: the "
+        "times must follow the run {out-of-order}"}},
+      // Two stations, either could be wrong: the later one is blamed.
+      {{"20, 0, 0", "9, 0, 0"},
+       {"T:5:62: warning 0: the station's time of day 9:00:00 lies before 20:00:00, the time of 'A' before it: the "
+        "times must follow the run {out-of-order}"}},
+      // Across midnight: a step back of more than twelve hours is the next day.
+      {{"23, 40, 0", "0, 20, 0", "1, 2, 0"}, {}},
+      {{"22, 0, 0", "23, 50, 0", "0, 0, 0", "0, 10, 0"}, {}},
+      // 10 s across midnight for 1000 m at 100 km/h (36 s at least).
+      {{"23, 59, 50", "0, 0, 0", "0, 0, 0", "0, 1, 0"},
+       {"T:7:62: warning 0: the timetable gives 0:01:10 from 'A' (23:59:50), 3000 m before this station; at the "
+        "line's speed limits the run takes at least 0:01:48 {schedule-too-tight}"}},
+  };
+  const char* names[] = {"A", "B", "C", "D"};
+  for (const auto& c : cases) {
+    std::string train = "[generale]\r\nvelocita, 0, 100\r\n[stazioni]\r\n";
+    for (std::size_t i = 0; i < c.times.size(); ++i) {
+      train += station(1000 * static_cast<int>(i + 1), c.times[i], names[i]);
+    }
+    const compiler::CheckResult result = check_texts(kShortLine, train + "[fine]\r\n");
+    std::vector<std::string> warnings;
+    for (const Diagnostic& d : result.diagnostics) {
+      if (d.rule == compiler::WarningRule::kOutOfOrder || d.rule == compiler::WarningRule::kScheduleTooTight) {
+        warnings.push_back(summary(d));
+      }
+    }
+    EXPECT_EQ(warnings, c.expected) << c.times[0];
   }
-  EXPECT_EQ(warnings, std::vector<std::string>{"T:4:62: warning 0: the station's time of day 07:50:00 lies before "
-                                               "08:00:00, the time of 'A' before it: the times must follow the run "
-                                               "{out-of-order}"});
+}
+
+}  // namespace
+
+namespace {
+
+// A station whose name is missing takes the next line's first field as its
+// name: one warning at the station's own line; the rest of the next line is
+// its consequence and is not told again.
+TEST(CheckWarnings, AStationWithoutItsNameTakesTheNextLine) {
+  const std::string station = "stazione,    2000,  12,  400,  0, 0, 0,  0,0,0,  0,0,0,    0,   0, 0, 0,\r\n";
+  const compiler::CheckResult result =
+      check_texts(kShortLine, "[generale]\r\nvelocita, 0, 100\r\n" + station +
+                                  "stazione,    4000,  12,  400,  0, 0, 0,  0,0,0,  0,0,0,    0,   0, 0, 0, B\r\n"
+                                  "[fine]\r\n");
+  EXPECT_EQ(summaries(result),
+            std::vector<std::string>{
+                "T:3:73: warning 0: this station has no name: the name is read up to the next comma, over the line "
+                "end, so the compile takes 'stazione' on line 4 as the station's name, and the record that starts "
+                "there is not compiled; write the name at the end of this line {station-without-name}"});
+}
+
+}  // namespace
+
+namespace {
+
+// A signal's approach markers on a station's marker: the record read last
+// keeps the cell, whichever it is; on another signal, the cell it falls on
+// is told at the signal whose marker it is.
+TEST(CheckWarnings, SignalMarkersOverOtherCells) {
+  const std::string station = "stazione,    2000,  12,  400,  0, 0, 0,  0,0,0,  0,0,0,    0,   0, 0, 0, P\r\n";
+  const auto signal = [](int position) {
+    return "segnale,    " + std::to_string(position) + ",   2, 4, 1,  0, 0,    0,  0,0,0, 0\r\n";
+  };
+  const struct {
+    std::string records;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {station + signal(2150),
+       {"T:4:13: warning 0: approach marker 1 of this signal (cell 42, 100 m before it) falls on approach marker 1 of "
+        "station 'P' (line 3): a cell holds one marker, and the compile keeps 61, the signal's; move the signal so "
+        "that its markers, 100 to 400 m before it, are clear {markers-overlap}"}},
+      {signal(2150) + station,
+       {"T:3:13: warning 0: approach marker 1 of this signal (cell 42, 100 m before it) falls on approach marker 1 of "
+        "station 'P' (line 4): a cell holds one marker, and the compile keeps 81, the station's; move the signal so "
+        "that its markers, 100 to 400 m before it, are clear {markers-overlap}"}},
+      {signal(3050) + signal(2950),
+       {"T:3:13: warning 0: approach marker 1 of this signal (cell 60, 100 m before it) falls on the cell of the "
+        "signal at 2950 m (line 4): that signal's cell carries this one's marker 61; move the signal so that its "
+        "markers, 100 to 400 m before it, are clear {markers-overlap}",
+        "T:4:13: warning 0: approach marker 1 of this signal (cell 58, 100 m before it) falls on approach marker 2 of "
+        "the signal at 3050 m (line 3): a cell holds one marker, and the compile keeps 61, this signal's; move the "
+        "signal so that its markers, 100 to 400 m before it, are clear {markers-overlap}"}},
+      {station + signal(3050), {}},
+  };
+  for (const auto& c : cases) {
+    const compiler::CheckResult result =
+        check_texts(kShortLine, "[generale]\r\nvelocita, 0, 100\r\n" + c.records + "[fine]\r\n");
+    std::vector<std::string> warnings;
+    for (const Diagnostic& d : result.diagnostics) {
+      if (d.rule == compiler::WarningRule::kMarkersOverlap) warnings.push_back(summary(d));
+    }
+    EXPECT_EQ(warnings, c.expected) << c.records;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Each form of a signal time or a slowdown's length that the compile
+// changes, with what it stores; those in their form pass.
+TEST(CheckWarnings, SignalTimesAndSlowdownLengthsOutOfTheirForm) {
+  const struct {
+    std::string record;
+    std::string expected;  // empty: no warning
+  } cases[] = {
+      {"segnale,    3050,   2, 4, 1,  0, 0,    0,  0,0,0, 45",
+       "T:3:51: warning 0: signal time 45 lies between 1 and 100, which the field does not have: the compile raises it "
+       "to 101; give 0, or a value from 101 to 255 {signal-time}"},
+      {"segnale,    3050,   1, 4, 1,  0, 0,    0,  0,0,0, 45",
+       "T:3:51: warning 0: signal time 45 lies between 1 and 100, which the field does not have: the compile raises it "
+       "to 101; as sx is 1, not 2, the signal keeps no time (0); give 0, or a value from 101 to 255 {signal-time}"},
+      {"segnale,    3050,   2, 4, 1,  0, 0,    0,  0,0,0, -5",
+       "T:3:51: warning 0: signal time -5 lies outside 0 to 255: it does not fit its byte and is stored as 251; give "
+       "0, or a value from 101 to 255 {signal-time}"},
+      {"segnale,    3050,   2, 4, 1,  0, 0,    0,  0,0,0, 101", ""},
+      {"segnale,    3050,   1, 4, 1,  0, 0,    0,  0,0,0, 255", ""},
+      {"rallentamento,  3000,  60,  -300,  0,  0,  0",
+       "T:3:29: warning 0: length -300 puts the slowdown's end (cell 55) before its start (cell 61): the train meets "
+       "the end first, and the slowdown never ends {slowdown-without-length}"},
+      {"rallentamento,  3000,  60,  20,  0,  0,  0",
+       "T:3:29: warning 0: length 20 puts the slowdown's end in its start cell (cell 61): the cell keeps the start, "
+       "and the slowdown never ends {slowdown-without-length}"},
+      {"rallentamento,  3000,  60,  50,  0,  0,  0", ""},
+      {"rallentamento,  9000,  60,  1000,  0,  0,  0", ""},
+      {"rallentamento,  9000,  60,  1200,  0,  0,  0",
+       "T:3:29: warning 0: the slowdown ends at 10200 m, beyond the line's length of 10000 m: its end stands in cell "
+       "205, in the run-out after the line, so the slowdown holds to the line's end {slowdown-beyond-line}"},
+  };
+  for (const auto& c : cases) {
+    const compiler::CheckResult result =
+        check_texts(kShortLine, "[generale]\r\nvelocita, 0, 100\r\n" + c.record + "\r\n[fine]\r\n");
+    std::vector<std::string> warnings;
+    for (const Diagnostic& d : result.diagnostics) {
+      if (d.rule == compiler::WarningRule::kSignalTime || d.rule == compiler::WarningRule::kSlowdownWithoutLength ||
+          d.rule == compiler::WarningRule::kSlowdownBeyondLine) {
+        warnings.push_back(summary(d));
+      }
+    }
+    EXPECT_EQ(warnings, c.expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.expected})
+        << c.record;
+  }
 }
 
 }  // namespace

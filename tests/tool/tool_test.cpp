@@ -157,6 +157,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "(5000 m) (scenario_tool explain 12)\n"
                   "rallentamento,  4950,  60,  500,  0,  0,  0\n"
                   "^\n"
+                  // Signals 50 m apart: the last one's first marker falls on the first one's cell.
+                  "S_T-.txt:8:13: warning: approach marker 1 of this signal (cell 93, 100 m before it) falls on the "
+                  "cell of the signal at 4600 m (line 6): that signal's cell carries this one's marker 31; move the "
+                  "signal so that its markers, 100 to 400 m before it, are clear [markers-overlap]\n"
+                  "segnale,    4700,   1, 4, 0,  0, 0,    0,  0,0,0, 0\n"
+                  "            ^\n"
                   "scenario_tool compile: wrote an incomplete set into .: the route lacks a lowering point that the record at line 9 of S_T-.txt needs (error 12); fix it and compile again\n"},
         FaultCase{"MisspeltKeywordIsAWarning",
                   "segnael,    2050,   2, 4, 1,  0, 0,    0,  0,0,0, 0\r\n"
