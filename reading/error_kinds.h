@@ -155,6 +155,20 @@ enum class WarningRule {
   kScheduleTooTight,
   kFilesSwapped,
   kSamePlace,
+  // What the line description says in another form than its fields take,
+  // stretches that overlap or run backwards, values no railway has, and
+  // records of the other description file.
+  kOverlappingStretch,
+  kReversedStretch,
+  kRepeatedChainage,
+  kCurveRadius,
+  kCurveSide,
+  kTunnelType,
+  kLengthInKilometres,
+  kBoardStripes,
+  kTabInText,
+  kSteepGradient,
+  kWrongFile,
 };
 
 struct WarningRuleRow {
