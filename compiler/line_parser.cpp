@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "compiler/track_plan.h"
@@ -541,7 +539,12 @@ Flow LineParser::read_speed_boards() {
                 Flow::kEndCall, context_.holder_note(cell));
   }
   // Above 9 a count runs into the other board's digit: out-of-range tells it.
-  for (const auto& [field, stripes, board] : {std::tuple{std::size_t{4}, strisces, "s"}, std::tuple{std::size_t{8}, strisced, "d"}}) {
+  const struct {
+    std::size_t field;
+    std::int32_t stripes;
+    const char* board;
+  } counts[] = {{4, strisces, "s"}, {8, strisced, "d"}};
+  for (const auto& [field, stripes, board] : counts) {
     if (stripes <= kMostStripes || stripes > 9) continue;
     sink_.report(file_.warning_at(file_.field_offset(field), WarningRule::kBoardStripes,
                                   std::to_string(stripes) + " stripes on the " + board +
