@@ -594,7 +594,7 @@ constexpr std::array kRows = {
     WarningRuleRow{
         WarningRule::kSteepGradient, "steep-gradient", "a gradient steeper than 70 per mille",
         "Gradients are in per mille. Mainlines stay within about 35 per mille, and adhesion railways rarely "
-        "pass 70; a train of this simulator does not climb more. A value above 70 (or below -70) is more "
+        "pass 70. A value above 70 (or below -70) is more "
         "likely written in per cent or per ten-thousand: 120 per ten-thousand is 12 per mille. The compile "
         "stores the value as written.\n"
         "Give the gradient in per mille.",
