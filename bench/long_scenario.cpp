@@ -1,5 +1,6 @@
 #include "bench/long_scenario.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <stdexcept>
@@ -105,7 +106,10 @@ void add_general_line_section(std::string& text, std::int32_t line_length) {
   add_record(text, "sfondo uno", {"0"}, "    ");
   add_record(text, "sfondo due", {"1"}, "    ");
   add_record(text, "sfondo tre", {"0"}, "    ");
-  add_record(text, "ripetizione segnali 4 codici", {num(kFirstSignalAt), num(line_length - 4500)}, "    ");
+  // The repetition ends 4500 m before the line's end; on a short line, at
+  // its middle, so that it still ends after it starts.
+  const std::int32_t repetition_end = std::max(line_length - 4500, line_length / 100 * 50);
+  add_record(text, "ripetizione segnali 4 codici", {num(kFirstSignalAt), num(repetition_end)}, "    ");
 }
 
 void add_curves(std::string& text, int blocks) {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "compiler/track_plan.h"
 #include "model/rounding.h"
@@ -16,6 +19,15 @@ namespace {
 // start) or closer are one continuous stretch of type 3.
 constexpr std::int64_t kJoinedStretchGap = 150;
 constexpr std::int32_t kJoinedStretchType = 3;
+
+// A gradient steeper than this (per mille, either way) is more than an
+// adhesion railway climbs: mainlines stay within about 35, adhesion lines
+// rarely pass 70.
+constexpr std::int32_t kSteepestGradient = 70;
+// A maximum-speed board draws at most this many stripes.
+constexpr std::int32_t kMostStripes = 2;
+// The radius of each curve digit, 1 to 6, in metres.
+constexpr std::array<std::int64_t, 6> kCurveRadii = {10000, 5000, 2500, 1000, 500, 333};
 
 constexpr int kTre = 81;
 constexpr int kDue = 82;
@@ -58,6 +70,14 @@ ChainageEntries ordered_by_value(const ChainageEntries& read) {
   if (due.value2 > 0) ordered = {due, tre, uno};
   if (uno.value2 > 0) ordered = {uno, due, tre};
   return ordered;
+}
+
+// The documented tunnel types: 1 to 3, and 10 more for tunnel markers.
+bool documented_tunnel_type(std::int32_t type) { return (type >= 1 && type <= 3) || (type >= 11 && type <= 13); }
+
+const char* chainage_keyword(int entry) {
+  return entry == kTre ? "progressiva chilometrica tre"
+                       : entry == kDue ? "progressiva chilometrica due" : "progressiva chilometrica uno";
 }
 
 // One speed of the s board times 20 with the matching d speed divided by 5,
@@ -191,6 +211,7 @@ Flow LineParser::read_line_length() {
     throw ReadingFailure("line length " + std::to_string(length) + " is below 0", 0);
   }
   model_.size_route(length);
+  context_.line_length_offset = file_.field_offset(0);
   context_.clear_holders(model_.route.size());
   if (model_.full_compile != 0) size_track_plan(model_);
   return Flow::kNext;
@@ -202,6 +223,54 @@ void LineParser::read_chainage(int entry) {
   chainage.value2 = read_int32();
   chainage.value3 = read_int32();
   context_.chainage_records.push_back({chainage.value1, chainage.value2, file_.field_offset(0), file_.field_offset(1)});
+  ChainageRead& read = chainage_read_[static_cast<std::size_t>(entry - kTre)];
+  if (read.read) {
+    // The entry holds one record: the earlier one is lost.
+    std::string message = "a second '" + std::string(chainage_keyword(entry)) +
+                          "' record: the compile keeps only this one, and the one on line " +
+                          std::to_string(file_.line_of(read.record_start)) + " is lost";
+    for (const int other : {kUno, kDue, kTre}) {
+      if (other == entry || chainage_read_[static_cast<std::size_t>(other - kTre)].read) continue;
+      message += "; did you mean '" + std::string(chainage_keyword(other)) + "'?";
+      break;
+    }
+    sink_.report(file_.warning_at(file_.record_start(), WarningRule::kRepeatedChainage, std::move(message)));
+  }
+  read = {true, chainage.value1, chainage.value2, chainage.value3, file_.field_offset(0), file_.record_start()};
+}
+
+// Two chainage records at one position, both in use (0, 0, 0 is an unused
+// one): two readings for one place, and all three entries cleared when that
+// position is the largest, as the ordering then finds no leader.
+void LineParser::warn_shared_chainage_positions() {
+  const auto& table = model_.scenario_table;
+  const std::int64_t position_sum = std::int64_t{table[kTre].value1} + table[kDue].value1 + table[kUno].value1;
+  const std::int32_t largest = std::max({table[kTre].value1, table[kDue].value1, table[kUno].value1});
+  std::vector<std::pair<const ChainageRead*, int>> used;
+  for (const int entry : {kTre, kDue, kUno}) {
+    const ChainageRead& read = chainage_read_[static_cast<std::size_t>(entry - kTre)];
+    if (read.read && (read.position != 0 || read.value != 0 || read.flag != 0)) used.emplace_back(&read, entry);
+  }
+  // In file order: the later of two records is told.
+  std::sort(used.begin(), used.end(),
+            [](const auto& a, const auto& b) { return a.first->record_start < b.first->record_start; });
+  for (std::size_t later = 1; later < used.size(); ++later) {
+    for (std::size_t earlier = 0; earlier < later; ++earlier) {
+      const ChainageRead& a = *used[earlier].first;
+      const ChainageRead& b = *used[later].first;
+      if (a.position != b.position) continue;
+      const bool cleared = position_sum != 0 && b.position == largest;
+      sink_.report(file_.warning_at(
+          b.position_offset, WarningRule::kRepeatedChainage,
+          "this chainage record stands at " + std::to_string(b.position) + " m, as the '" +
+              chainage_keyword(used[earlier].second) + "' record on line " + std::to_string(file_.line_of(a.record_start)) +
+              " does: " +
+              (cleared ? "with the largest position shared, the compile cannot order them and clears all three "
+                         "chainage entries to 0"
+                       : "the simulator gets two chainage readings for one place")));
+      break;
+    }
+  }
 }
 
 // The cab-signal repetition stretch; the keyword's digit names the code
@@ -228,6 +297,13 @@ Flow LineParser::read_signal_repetition(const std::string& keyword) {
         "the repetition keyword '" + quoted_field(keyword) + "' names no code system: it holds neither 4 nor 9");
   }
   if (repetition.value2 == 0) repetition.value3 = 0;
+  if (repetition.value2 != 0 && repetition.value2 <= repetition.value1) {
+    sink_.report(file_.warning_at(file_.field_offset(1), WarningRule::kReversedStretch,
+                                  "repetition end " + std::to_string(repetition.value2) + " is not after start " +
+                                      std::to_string(repetition.value1) +
+                                      ": the compile stores both as written, a repetition stretch that covers no "
+                                      "track; were start and end swapped?"));
+  }
   return Flow::kNext;
 }
 
@@ -247,6 +323,7 @@ void LineParser::progressive_ordina() {
 }
 
 void LineParser::prepare_record_loop() {
+  warn_shared_chainage_positions();
   progressive_ordina();
   model_.tunnel_count = 0;
   model_.next_board_entry = kFirstBoardEntry;
@@ -313,6 +390,15 @@ Flow LineParser::read_gradient() {
   const std::int32_t p = read_int32();
   const std::int32_t g = read_int32();
   if (const auto refused = refuse_position(p)) return *refused;
+  // Beyond the byte's range the value-wraps warning tells the value.
+  if ((g > kSteepestGradient && g <= 155) || (g < -kSteepestGradient && g >= -100)) {
+    sink_.report(file_.warning_at(
+        file_.field_offset(1), WarningRule::kSteepGradient,
+        "gradient " + std::to_string(g) + " per mille is steeper than an adhesion railway climbs (mainlines stay "
+        "within about 35, adhesion lines rarely pass 70) and more likely per cent or per ten-thousand (" +
+            std::to_string(g) + " per ten-thousand is " + std::to_string(round_div(g, 10)) +
+            " per mille); the compile stores " + std::to_string(g) + " per mille as written"));
+  }
   if (previous_gradient_position_) {
     warn_out_of_order(file_, sink_, p, *previous_gradient_position_, "gradient", gradient_fill_position_);
   }
@@ -334,7 +420,69 @@ Flow LineParser::read_curve(const std::string& keyword) {
     return context_.fail(file_, ErrorKind::kCurveOrPlanBeyond, std::nullopt, 1,
                          "the curve ends beyond 1000000 m of track plan");
   }
+  warn_curve_keyword(keyword);
+  const std::int64_t end = std::int64_t{p} + n;
+  if (curve_end_ && p < curve_end_->metre) {
+    const std::string before = "the curve on line " + std::to_string(file_.line_of(curve_end_->record_start)) +
+                               ", which runs to " + std::to_string(curve_end_->metre) + " m";
+    const std::string message =
+        end <= curve_end_->metre
+            ? "this curve, from " + std::to_string(p) + " to " + std::to_string(end) + " m, lies within " + before +
+                  ": the track plan is drawn in file order, so this curve is not drawn at all"
+            : "this curve starts at " + std::to_string(p) + " m, inside " + before +
+                  ": the track plan is drawn in file order, so this curve turns only from " +
+                  std::to_string(curve_end_->metre) + " to " + std::to_string(end) + " m, " +
+                  std::to_string(end - curve_end_->metre) + " m of its " + std::to_string(n);
+    sink_.report(file_.warning_at(file_.field_offset(0), WarningRule::kOverlappingStretch, message));
+  }
+  if (!curve_end_ || end > curve_end_->metre) curve_end_ = CurveEnd{end, file_.record_start()};
   return Flow::kNext;
+}
+
+// The keyword is "curva", a side letter and one radius digit. The compile
+// turns counter-clockwise when the keyword holds an 's' anywhere, and takes
+// the first of the digits 1 to 6 that it holds.
+void LineParser::warn_curve_keyword(const std::string& keyword) {
+  const std::string lower = to_lower_1252(keyword);
+  const std::size_t at = lower.find("curva");
+  if (at == std::string::npos) return;
+  const std::size_t after = at + 5;
+  const std::string shown = "'" + quoted_field(keyword) + "'";
+  if (after >= lower.size() || (lower[after] != 's' && lower[after] != 'd')) {
+    const bool counter_clockwise = contains_ignoring_case(keyword, "s");
+    sink_.report(file_.warning_at(
+        file_.record_start() + std::min(after, keyword.size()), WarningRule::kCurveSide,
+        shown + " has no side letter after 'curva': the compile turns it " +
+            (counter_clockwise ? "counter-clockwise, as an 's' curve" : "clockwise, as a 'd' curve") +
+            "; write 's' or 'd' right after 'curva'"));
+  }
+  const std::size_t digits = keyword.find_first_of("0123456789", after);
+  if (digits == std::string::npos) return;
+  std::size_t digits_end = keyword.find_first_not_of("0123456789", digits);
+  if (digits_end == std::string::npos) digits_end = keyword.size();
+  if (digits_end - digits < 2) return;
+  const std::string number = keyword.substr(digits, digits_end - digits);
+  std::size_t taken = 0;
+  while (taken < 6 && keyword.find(static_cast<char>('1' + taken)) == std::string::npos) ++taken;
+  if (taken == 6) return;
+  std::string message = shown + " holds the number " + number + " where one radius digit belongs: the compile takes " +
+                        "the digit " + std::to_string(taken + 1) + ", a radius of " +
+                        std::to_string(kCurveRadii[taken]) + " m";
+  // A number of metres: the digit whose radius is nearest, by ratio.
+  const double metres = number.size() <= 9 ? std::stod(number) : 0;
+  if (metres >= 200 && metres <= 20000) {
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < kCurveRadii.size(); ++i) {
+      const auto off = [&](std::size_t k) { return std::abs(std::log(metres / static_cast<double>(kCurveRadii[k]))); };
+      if (off(i) < off(nearest)) nearest = i;
+    }
+    message += "; for a radius of about " + number + " m write '" + keyword.substr(0, digits) +
+               std::to_string(nearest + 1) + keyword.substr(digits_end) + "' (" + std::to_string(kCurveRadii[nearest]) +
+               " m)";
+  } else {
+    message += "; write one digit 1 to 6";
+  }
+  sink_.report(file_.warning_at(file_.record_start() + digits, WarningRule::kCurveRadius, std::move(message)));
 }
 
 Flow LineParser::read_mountain() {
@@ -342,12 +490,33 @@ Flow LineParser::read_mountain() {
   std::int32_t fine = read_int32();
   std::int32_t tipo = read_int32();
   if (const auto refused = refuse_position(inizio)) return *refused;
+  const std::int32_t count = model_.tunnel_count;
   if (fine <= inizio) {
-    sink_.report(file_.warning_at(file_.field_offset(1), WarningRule::kOutOfOrder,
+    sink_.report(file_.warning_at(file_.field_offset(1), WarningRule::kReversedStretch,
                                   "end " + std::to_string(fine) + " is not after start " + std::to_string(inizio) +
-                                      ": the stretch covers no cell of the route"));
+                                      ": the stretch covers no cell of the route; were start and end swapped?"));
+  } else if (count >= 1 && count < kTunnelSlots && inizio < model_.tunnel_ends[static_cast<std::size_t>(count)]) {
+    sink_.report(file_.warning_at(
+        file_.field_offset(0), WarningRule::kOverlappingStretch,
+        "this stretch starts at " + std::to_string(inizio) + " m, before the end of the stretch on line " +
+            std::to_string(file_.line_of(previous_tunnel_record_)) + " (" +
+            std::to_string(model_.tunnel_ends[static_cast<std::size_t>(count)]) +
+            " m): the compile stores it as tunnel type 3, as for a stretch that starts 150 m or less after the "
+            "previous one's end, over any cells the two share"));
   }
+  const std::int32_t written_type = tipo;
   memo_montagna(inizio, fine, tipo);
+  previous_tunnel_record_ = file_.record_start();
+  if (!documented_tunnel_type(written_type)) {
+    std::string message = "type " + std::to_string(written_type) +
+                          " is not one of 1, 2, 3 or 11, 12, 13: the compile stores tunnel type " +
+                          std::to_string(low_bits<std::uint8_t>(tipo)) + (written_type > 10 ? " with markers" : "");
+    if (written_type >= 10 && written_type <= 99) {
+      const std::int32_t swapped = (written_type % 10) * 10 + written_type / 10;
+      if (documented_tunnel_type(swapped)) message += "; with its digits swapped it is " + std::to_string(swapped);
+    }
+    sink_.report(file_.warning_at(file_.field_offset(2), WarningRule::kTunnelType, std::move(message)));
+  }
   return Flow::kNext;
 }
 
@@ -371,6 +540,19 @@ Flow LineParser::read_speed_boards() {
   }
   context_.speed_boards.push_back(
       {posizione, board_cell(posizione), {vas, vbs, vcs, vad, vbd, vcd}, file_.field_offset(0)});
+  // Above 9 a count runs into the other board's digit: out-of-range tells it.
+  const struct {
+    std::size_t field;
+    std::int32_t stripes;
+    const char* board;
+  } counts[] = {{4, strisces, "s"}, {8, strisced, "d"}};
+  for (const auto& [field, stripes, board] : counts) {
+    if (stripes <= kMostStripes || stripes > 9) continue;
+    sink_.report(file_.warning_at(file_.field_offset(field), WarningRule::kBoardStripes,
+                                  std::to_string(stripes) + " stripes on the " + board +
+                                      " board: a board draws 0, 1 or 2; the compile stores " +
+                                      std::to_string(stripes) + " as written, a board the format does not draw"));
+  }
   return Flow::kNext;
 }
 

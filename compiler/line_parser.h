@@ -2,6 +2,7 @@
 // The line half of the parser: the line description into the route's
 // gradients, tunnels and boards, the header entries and the track plan.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -53,6 +54,7 @@ class LineParser {
   Flow handle_general_record(const std::string& keyword);
   Flow read_line_length();
   void read_chainage(int entry);
+  void warn_shared_chainage_positions();
   Flow read_signal_repetition(const std::string& keyword);
 
   void prepare_record_loop();
@@ -61,6 +63,7 @@ class LineParser {
   std::optional<Flow> refuse_position(std::int32_t position);
   Flow read_gradient();
   Flow read_curve(const std::string& keyword);
+  void warn_curve_keyword(const std::string& keyword);
   Flow read_mountain();
   Flow read_speed_boards();
   Flow read_indication_board();
@@ -88,6 +91,25 @@ class LineParser {
   std::int32_t previous_gradient_ = 0;
   // Where the last gradient record stood, to warn about one out of order.
   std::optional<std::int64_t> previous_gradient_position_;
+  // Each chainage entry's record as read, to tell records that repeat one
+  // another.
+  struct ChainageRead {
+    bool read = false;
+    std::int32_t position = 0;
+    std::int32_t value = 0;
+    std::int32_t flag = 0;
+    std::size_t position_offset = 0;
+    std::size_t record_start = 0;
+  };
+  std::array<ChainageRead, 3> chainage_read_{};  // entries 81, 82, 83
+  // How far the curves drawn so far reach, and the curve that reached it.
+  struct CurveEnd {
+    std::int64_t metre = 0;
+    std::size_t record_start = 0;
+  };
+  std::optional<CurveEnd> curve_end_;
+  // Where the last mountain stretch's record starts.
+  std::size_t previous_tunnel_record_ = 0;
 };
 
 }  // namespace compiler

@@ -32,6 +32,7 @@ ConsumedFiles parse_descriptions(CompiledModel& model, ReadingContext& context) 
     context.line.close_and_delete();
     context.train.close_and_delete();
   }
+  context.report_gathered(model);
   return {context.line.consumed() && context.line.exists(), context.train.consumed() && context.train.exists()};
 }
 

@@ -163,6 +163,20 @@ enum class WarningRule {
   kSlowdownWithoutLength,
   kSlowdownBeyondLine,
   kStationWithoutName,
+  // What the line description says in another form than its fields take,
+  // stretches that overlap or run backwards, values no railway has, and
+  // records of the other description file.
+  kOverlappingStretch,
+  kReversedStretch,
+  kRepeatedChainage,
+  kCurveRadius,
+  kCurveSide,
+  kTunnelType,
+  kLengthInKilometres,
+  kBoardStripes,
+  kTabInText,
+  kSteepGradient,
+  kWrongFile,
 };
 
 struct WarningRuleRow {

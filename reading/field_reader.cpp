@@ -61,6 +61,13 @@ void FieldReader::resume_after_line_of(std::size_t offset) {
   pos_ = std::max(pos_, next);
 }
 
+void FieldReader::restart_after_line_of(std::size_t offset) {
+  std::size_t next = scan_to(text_, offset, kLineEndBytes);
+  if (next < text_.size() && text_[next] == '\r') ++next;
+  if (next < text_.size() && text_[next] == '\n') ++next;
+  pos_ = next;
+}
+
 void FieldReader::skip_to_delimiter() { pos_ = scan_to(text_, pos_, kCommaBytes | kLineEndBytes); }
 
 void FieldReader::consume_delimiter() {

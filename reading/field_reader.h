@@ -80,6 +80,10 @@ class FieldReader {
   // Goes on after a field that could not be read: at the start of the line
   // after the one holding offset, unless the reader has already passed it.
   void resume_after_line_of(std::size_t offset);
+  // Goes on at the start of the line after the one holding offset, even when
+  // the reader has passed it: a record that read on into the next line
+  // gives that line back.
+  void restart_after_line_of(std::size_t offset);
 
   // Byte offset where the last field read started (after skipped blanks).
   std::size_t field_start() const { return field_start_; }

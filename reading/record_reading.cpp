@@ -1,5 +1,6 @@
 #include "reading/record_reading.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -70,21 +71,77 @@ Flow ReadingContext::fail(DescriptionFile& file, ErrorKind kind, std::optional<s
 
 std::optional<Flow> ReadingContext::refuse_position(DescriptionFile& file, const CompiledModel& model,
                                                     std::int64_t position, std::int64_t margin) {
+  const std::int32_t length = model.scenario_table[kTrainHeaderEntry].value2;
+  const bool gathering = length > 0 && length <= kKilometreLength && line_length_offset.has_value();
+  if (gathering && position > length) {
+    if (gathered_.beyond_line++ == 0) {
+      gathered_.first_file = &file;
+      gathered_.first_offset = file.field_offset(0);
+    }
+    gathered_.farthest = std::max(gathered_.farthest, position);
+  }
   // The field's name is looked up only for a message: most records pass.
   if (beyond_route(model, position, margin)) {
-    return fail(file, ErrorKind::kBeyondRoute, static_cast<std::int32_t>(position), 0,
-                file.field_name(0) + " " + std::to_string(position) + " lies beyond the end of the route (" +
-                    std::to_string(kCellLength * model.last_cell - margin) + " m at most)",
+    std::string message = file.field_name(0) + " " + std::to_string(position) + " lies beyond the end of the route (" +
+                          std::to_string(kCellLength * model.last_cell - margin) + " m at most)";
+    if (gathering) {
+      ++gathered_.beyond_route;
+      auto& told = gathered_.route_error_told;
+      if (sink.goes_on_after_errors() && std::find(told.begin(), told.end(), &file) != told.end()) {
+        Diagnostic diagnostic =
+            file.diagnostic_at(file.field_offset(0), Severity::kError, ErrorKind::kBeyondRoute, std::move(message));
+        diagnostic.position = static_cast<std::int32_t>(position);
+        gathered_.diagnostics.push_back(std::move(diagnostic));
+        file.mark_failed();
+        return Flow::kNext;
+      }
+      told.push_back(&file);
+    }
+    return fail(file, ErrorKind::kBeyondRoute, static_cast<std::int32_t>(position), 0, std::move(message),
                 Flow::kLeaveLoop);
   }
-  const std::int32_t length = model.scenario_table[kTrainHeaderEntry].value2;
   if (position > length) {
-    sink.report(file.warning_at(file.field_offset(0), WarningRule::kBeyondLineLength,
-                                file.field_name(0) + " " + std::to_string(position) +
-                                    " lies beyond the line's length of " +
-                                    std::to_string(length) + " m (inside the route, which runs 7000 m further)"));
+    Diagnostic warning = file.warning_at(file.field_offset(0), WarningRule::kBeyondLineLength,
+                                         file.field_name(0) + " " + std::to_string(position) +
+                                             " lies beyond the line's length of " + std::to_string(length) +
+                                             " m (inside the route, which runs 7000 m further)");
+    if (gathering) {
+      gathered_.diagnostics.push_back(std::move(warning));
+    } else {
+      sink.report(std::move(warning));
+    }
   }
   return std::nullopt;
+}
+
+void ReadingContext::report_gathered(const CompiledModel& model) {
+  Gathered gathered = std::move(gathered_);
+  gathered_ = {};
+  if (gathered.beyond_line == 0) return;
+  const std::int64_t length = model.scenario_table[kTrainHeaderEntry].value2;
+  // Far beyond the length in metres, and within it read as kilometres.
+  const bool kilometres = gathered.farthest > 10 * length && gathered.farthest <= 1000 * length;
+  if (!kilometres || !line_length_offset) {
+    for (Diagnostic& diagnostic : gathered.diagnostics) sink.report(std::move(diagnostic));
+    return;
+  }
+  const std::string records = std::to_string(gathered.beyond_line) + (gathered.beyond_line == 1 ? " record" : " records");
+  std::string message = "line length " + std::to_string(length) + " m is most likely written in kilometres: " + records +
+                        " lie beyond it, as far as " + std::to_string(gathered.farthest) + " m, none beyond " +
+                        std::to_string(1000 * length) + " m; the compile takes " + std::to_string(length) +
+                        " m and places the records up to the route's end, 7000 m further, beyond the line's end";
+  if (gathered.beyond_route > 0) message += ", and the first record beyond the route stops the reading (error 15)";
+  message += "; write the length in metres, " + std::to_string(1000 * length);
+  Diagnostic warning = line.warning_at(*line_length_offset, WarningRule::kLengthInKilometres, std::move(message));
+  if (gathered.first_file) {
+    std::string counted = "the first of the " + records + " beyond the line's length";
+    if (gathered.beyond_route > 0) {
+      counted += " (" + std::to_string(gathered.beyond_route) + " of them beyond the route's end)";
+    }
+    warning.notes.push_back(
+        gathered.first_file->diagnostic_at(gathered.first_offset, Severity::kNote, ErrorKind::kNone, counted));
+  }
+  sink.report(std::move(warning));
 }
 
 std::optional<Diagnostic> ReadingContext::holder_note(std::int64_t cell) const {
@@ -242,6 +299,22 @@ void KeywordWatch::look(DescriptionFile& file, std::string_view keyword, bool ma
                                     "' stands in the wrong part of the file: the compile passes over it here"));
     return;
   }
+  if (!header) {
+    // A record of the other description: say where it belongs.
+    const KeywordField typed(field);
+    for (const RecordSpec& spec : record_specs()) {
+      if (description_of(spec.group) == description_ || !keyword_matches(spec, typed)) continue;
+      const std::string other(description_name(description_of(spec.group)));
+      sink.report(file.warning_at(
+          file.record_start(), WarningRule::kWrongFile,
+          "'" + quoted_field(field) + "' is a record of the " + other + " description" +
+              (lower == spec.keyword ? "" : " ('" + std::string(spec.keyword) + "')") + ": the " +
+              std::string(description_name(description_)) +
+              " description has no such record, and the compile passes over it and its fields; move it into the " +
+              other + " description"));
+      return;
+    }
+  }
   std::string message = std::string(header ? "unknown section header '" : "unknown keyword '") + quoted_field(field) +
                         "': the " + std::string(description_name(description_)) + " description has no such " +
                         (header ? "section" : "record") + " and the compile passes over it";
@@ -337,8 +410,22 @@ void warn_field_values(const DescriptionFile& file, DiagnosticSink& sink) {
   for (std::size_t i = 0; i < spec->fields.size() && first + i < file.fields_read(); ++i) {
     const FieldSpec& field = spec->fields[i];
     const FieldBounds& bounds = field.bounds;
-    if (!bounds.checked) continue;
     const std::size_t index = first + i;
+    if (field.type == FieldType::kText) {
+      // The text runs to a comma or the line end; a tab inside it is kept.
+      const std::string_view text = file.source().bytes;
+      const std::size_t from = file.field_offset(index);
+      const std::size_t end = scan_to(text, from, kCommaBytes | kLineEndBytes);
+      const std::size_t tab = text.substr(0, end).find('\t', from);
+      if (tab != std::string_view::npos) {
+        sink.report(file.warning_at(tab, WarningRule::kTabInText,
+                                    "a tab inside the " + std::string(field.name) +
+                                        ": the compile stores it as one control byte of the text, which the "
+                                        "simulator shows as no letter and no blank; write blanks instead"));
+      }
+      continue;
+    }
+    if (!bounds.checked) continue;
     const std::int64_t value = file.field_value(index);
     const bool outside_range = value < bounds.low || value > bounds.high;
     if (!outside_range && value % bounds.step == 0) continue;
@@ -449,6 +536,36 @@ std::string quoted_field(std::string_view text) {
   return shown;
 }
 
+namespace {
+
+// The record's keyword field: from its start to the first comma or line end.
+std::string_view keyword_field(const DescriptionFile& file) {
+  const std::string_view text = file.source().bytes;
+  const std::size_t start = std::min(file.record_start(), text.size());
+  return text.substr(start, scan_to(text, start, kCommaBytes | kLineEndBytes) - start);
+}
+
+}  // namespace
+
+std::optional<std::size_t> misplaced_separator(const DescriptionFile& file, const ReadingFailure& failure) {
+  using Problem = ReadingFailure::Problem;
+  if (failure.offset() || !file.is_open()) return std::nullopt;
+  if (failure.problem() != Problem::kNotANumber && failure.problem() != Problem::kMissing) return std::nullopt;
+  const std::string_view keyword = keyword_field(file);
+  const std::size_t semicolon = keyword.find(';');
+  if (semicolon != std::string_view::npos) return file.record_start() + semicolon;
+  // A tab after the keyword's words, with more after it: a tab-separated line.
+  const std::size_t tab = keyword.find('\t');
+  if (tab != std::string_view::npos && keyword.find_first_not_of(" \t", tab) != std::string_view::npos) {
+    return file.record_start() + tab;
+  }
+  if (failure.problem() != Problem::kNotANumber) return std::nullopt;
+  const std::size_t at = file.reader().field_start();
+  const std::size_t in_field = failure.field_text().find(';');
+  if (in_field == std::string::npos || file.line_of(at) != file.line_of(file.record_start())) return std::nullopt;
+  return at + in_field;
+}
+
 Diagnostic reading_failure_diagnostic(const DescriptionFile& file, const ReadingFailure& failure) {
   using Problem = ReadingFailure::Problem;
   if (failure.offset())
@@ -458,6 +575,18 @@ Diagnostic reading_failure_diagnostic(const DescriptionFile& file, const Reading
   }
   const std::size_t field = failure.field().value_or(file.fields_read());
   const std::string name = file.field_name(field);
+  if (const std::optional<std::size_t> separator = misplaced_separator(file, failure)) {
+    const std::string_view keyword = keyword_field(file);
+    const bool in_keyword = *separator < file.record_start() + keyword.size();
+    const std::string by = file.source().bytes[*separator] == ';' ? "';'" : "tabs";
+    const std::string message =
+        in_keyword ? "the fields of this record are separated by " + by + ", not by commas: the compile reads '" +
+                         quoted_field(keyword) + "' whole as its keyword and finds no " + name +
+                         " after it on its line; separate the fields with commas"
+                   : name + " '" + quoted_field(failure.field_text()) +
+                         "' is not a whole number: a ';' separates the fields here, where a comma belongs";
+    return file.diagnostic_at(*separator, Severity::kError, ErrorKind::kReadingFailure, message);
+  }
   std::size_t offset = failure.field() ? file.field_offset(field) : file.reader().field_start();
   std::string message;
   switch (failure.problem()) {

@@ -68,6 +68,9 @@ class ReadingContext {
   DiagnosticSink& sink;
   std::vector<ChainageRecord> chainage_records;
   std::vector<SpeedBoardRecord> speed_boards;
+  // Where the line length's field stands in the line description, once the
+  // route is sized from it.
+  std::optional<std::size_t> line_length_offset;
 
   // Reports error kind at field of the record file is reading, with note
   // added when given. Where the sink goes on after errors (the check), the
@@ -80,8 +83,15 @@ class ReadingContext {
   // the route's end less margin, kBeyondRoute, and the flow after it; inside
   // the route but beyond the line's length, a warning. Nothing when the
   // record may be placed. Needs a sized route.
+  // While the line length is at most kKilometreLength metres, the records
+  // beyond it are gathered rather than told one by one (in the check, only
+  // the first record beyond the route in each file is told as its error).
   std::optional<Flow> refuse_position(DescriptionFile& file, const CompiledModel& model, std::int64_t position,
                                       std::int64_t margin);
+  // Once both halves are read: when the gathered records show the line
+  // length written in kilometres, one warning at the length with a note
+  // that counts them; else each gathered diagnostic as it was found.
+  void report_gathered(const CompiledModel& model);
 
   // The route was sized afresh: no cell has a holder.
   void clear_holders(std::size_t cells) { holders_.assign(cells, {}); }
@@ -94,7 +104,23 @@ class ReadingContext {
 
  private:
   std::vector<CellHolder> holders_;
+  // The records beyond a line length that may be kilometres.
+  struct Gathered {
+    std::vector<Diagnostic> diagnostics;
+    std::size_t beyond_line = 0;
+    std::size_t beyond_route = 0;
+    std::int64_t farthest = 0;
+    const DescriptionFile* first_file = nullptr;
+    std::size_t first_offset = 0;
+    // Files whose first record beyond the route has been told.
+    std::vector<const DescriptionFile*> route_error_told;
+  };
+  Gathered gathered_;
 };
+
+// A line length of at most this many metres, with records placed far
+// beyond it, was most likely written in kilometres.
+inline constexpr std::int64_t kKilometreLength = 1000;
 
 // Reads the next keyword field and marks the record there. Up to
 // max_discards fields holding a hyphen are passed over in its place; with
@@ -141,6 +167,12 @@ void warn_utf8_lines(const DescriptionFile& file, DiagnosticSink& sink);
 // is read, in no record).
 Diagnostic reading_failure_diagnostic(const DescriptionFile& file, const ReadingFailure& failure);
 
+// Where a ';' or a tab separates the fields of the record being read where a
+// comma belongs, when the reading failure comes from it: in the keyword
+// field (the whole line is then read as the keyword, and its numbers are
+// looked for on the next line), or in the number that failed.
+std::optional<std::size_t> misplaced_separator(const DescriptionFile& file, const ReadingFailure& failure);
+
 // A field's text as a diagnostic quotes it: control bytes escaped, cut to a
 // few dozen bytes.
 std::string quoted_field(std::string_view text);
@@ -162,6 +194,7 @@ Flow handle_guarded(ReadingContext& context, DescriptionFile& file, Handler hand
     return handler();
   } catch (const ReadingFailure& failure) {
     const std::size_t at = file.reader().field_start();
+    const bool separated = misplaced_separator(file, failure).has_value();
     Diagnostic diagnostic = reading_failure_diagnostic(file, failure);
     const int faulty_line = diagnostic.line;
     context.sink.report(std::move(diagnostic));
@@ -172,7 +205,12 @@ Flow handle_guarded(ReadingContext& context, DescriptionFile& file, Handler hand
       throw ReadingEnded{};
     }
     if (failure.problem() == ReadingFailure::Problem::kMissing) return Flow::kLeaveLoop;
-    file.reader().resume_after_line_of(at);
+    // A record whose fields were looked for on the next line gives it back.
+    if (separated) {
+      file.reader().restart_after_line_of(file.record_start());
+    } else {
+      file.reader().resume_after_line_of(at);
+    }
     return Flow::kNext;
   }
 }

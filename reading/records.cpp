@@ -53,11 +53,11 @@ constexpr FieldSpec kSpeedBoardFields[] = {
     {"vas", kInt32, "km/h", "0 to 1630, a multiple of 5", "first speed of the s board"},
     {"vbs", kInt32, "km/h", "0 to 1630, a multiple of 5", "second speed of the s board"},
     {"vcs", kInt32, "km/h", "0 to 1630, a multiple of 5", "third speed of the s board"},
-    {"strisces", kInt32, "", "0 to 9", "stripes on the s board", {true, 0, 9}},
+    {"strisces", kInt32, "", "0 to 2", "stripes on the s board", {true, 0, 9}},
     {"vad", kInt32, "km/h", "0 to 495, a multiple of 5; empty for none", "first speed of the d board"},
     {"vbd", kInt32, "km/h", "0 to 495, a multiple of 5; empty for none", "second speed of the d board"},
     {"vcd", kInt32, "km/h", "0 to 495, a multiple of 5; empty for none", "third speed of the d board"},
-    {"strisced", kInt32, "", "0 to 9", "stripes on the d board", {true, 0, 9}},
+    {"strisced", kInt32, "", "0 to 2", "stripes on the d board", {true, 0, 9}},
 };
 constexpr FieldSpec kIndicationFields[] = {
     {"position", kInt32, "m", "0 up to the route's end", "where the board stands"},

@@ -270,7 +270,9 @@ constexpr std::array kRows = {
         "255, a 16-bit value outside -32768 to 32767, a number beyond 32 bits, a speed limit above 1275 "
         "km/h), a numeric field holds text, the file ends in the middle of a record, an object would "
         "fall outside the route, or a file cannot be read. The compiler cannot tell what such a record "
-        "means, so the reading stops there.\n"
+        "means, so the reading stops there. A record whose fields are separated by semicolons or tabs "
+        "instead of commas is read whole as its keyword, and its numbers are looked for on the next line: "
+        "the message then names the separator.\n"
         "In the example the sand quantity is a 16-bit value.",
         train_example(
          "[generale]\n"

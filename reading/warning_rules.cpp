@@ -222,7 +222,7 @@ constexpr std::array kRows = {
         "stands, and the stretch the author meant for it keeps the previous value. Stations are met in file "
         "order too, and a station's time of day before the previous station's makes the timetable run "
         "backwards; the warning blames the fewest stations, those outside the longest run of times in order. A "
-        "step back of more than twelve hours is the next day: 23:40 then 01:02 runs across midnight. A tunnel whose end is not after its start covers no cell.\n"
+        "step back of more than twelve hours is the next day: 23:40 then 01:02 runs across midnight.\n"
         "Write the records of each profile in increasing position, and the stations in the order of the run.",
         line_example(
          "[generale]\n"
@@ -428,7 +428,8 @@ constexpr std::array kRows = {
          "[pendenze]\n"
          "pendenza,  0,   0\n"
          "pendenza,  2000,   6\n"
-         "[fine]\n")},    WarningRuleRow{
+         "[fine]\n")},
+    WarningRuleRow{
         WarningRule::kSignalTime, "signal-time", "a signal time outside its form: 0, or 101 to 255",
         "A signal's last field, its time, is 0 or a value from 101 to 255, kept in one byte and only when sx is "
         "2. The compile raises a value from 1 to 100 to 101, and keeps only the low 8 bits of a value above 255 "
@@ -571,6 +572,214 @@ constexpr std::array kRows = {
          "[stazioni]\n"
          "stazione,    2000,  12,  400,  0, 0, 0,  0,0,0,  0,0,0,    0,   0, 0, 0, PRIMA\n"
          "stazione,    4000,  12,  400,  0, 0, 0,  0,0,0,  0,0,0,    0,   0, 0, 0, SECONDA\n"
+         "[fine]\n")},
+    WarningRuleRow{
+        WarningRule::kOverlappingStretch, "overlapping-stretch", "a curve or tunnel that starts inside the one before it",
+        "Curves and tunnels are stretches of the line, written in increasing position and apart from one another. "
+        "The compile takes them in file order. The track plan is drawn metre by metre: a curve that starts "
+        "before the previous curve's end turns only from that end on, and not at all when it ends before it. A "
+        "tunnel that starts before the previous tunnel's end falls under the rule for stretches that start "
+        "150 m or less after the previous one's end: it is stored as type 3, and its cells overwrite those the "
+        "two share.\n"
+        "Give each stretch its own place after the one before it, or join the two into one record.",
+        line_example(
+         "[generale]\n"
+         "lunghezza percorso,    5000\n"
+         "[montagne]\n"
+         "montagna,   1000,  1800,  2\n"
+         "montagna,   1500,  2500,  2\n"
+         "[fine]\n",
+         "[generale]\n"
+         "lunghezza percorso,    5000\n"
+         "[montagne]\n"
+         "montagna,   1000,  1800,  2\n"
+         "montagna,   2000,  2500,  2\n"
+         "[fine]\n")},
+    WarningRuleRow{
+        WarningRule::kReversedStretch, "reversed-stretch", "a stretch whose end is not after its start",
+        "A tunnel and the cab-signal repetition each run from a start to an end. Written the other way round, "
+        "a tunnel covers no cell of the route: the compile passes over its cells, and only the rule of 150 m "
+        "for the next tunnel still looks at its end. The repetition's start and end are stored as written, a "
+        "stretch that runs backwards and covers no track. A repetition end of 0 means no repetition at all and "
+        "is no mistake.\n"
+        "Write the start first and the end second.",
+        line_example(
+         "[generale]\n"
+         "lunghezza percorso,    5000\n"
+         "[montagne]\n"
+         "montagna,   2500,  2000,  2\n"
+         "[fine]\n",
+         "[generale]\n"
+         "lunghezza percorso,    5000\n"
+         "[montagne]\n"
+         "montagna,   2000,  2500,  2\n"
+         "[fine]\n")},
+    WarningRuleRow{
+        WarningRule::kRepeatedChainage, "repeated-chainage", "two kilometric chainage records that repeat one another",
+        "The line has three chainage records, 'progressiva chilometrica uno', 'due' and 'tre', each with its own "
+        "entry. The same keyword written twice keeps only the later record: the earlier one is lost. Two of "
+        "them at the same position give the simulator two readings for one place; and when that shared "
+        "position is the largest of the three, the compile cannot order them and clears all three entries to "
+        "0. Records of 0, 0, 0 stand for an unused chainage and repeat nothing.\n"
+        "Give each chainage its own keyword and its own position.",
+        line_example(
+         "[generale]\n"
+         "lunghezza percorso,    5000\n"
+         "progressiva chilometrica uno,    1000,    1000,    0\n"
+         "progressiva chilometrica uno,    3000,    5000,    0\n"
+         "[fine]\n",
+         "[generale]\n"
+         "lunghezza percorso,    5000\n"
+         "progressiva chilometrica uno,    1000,    1000,    0\n"
+         "progressiva chilometrica due,    3000,    5000,    0\n"
+         "[fine]\n")},
+    WarningRuleRow{
+        WarningRule::kCurveRadius, "curve-radius", "a curve keyword with a number where one radius digit belongs",
+        "A curve keyword is 'curva', a side letter and one radius digit: 1 = 10000 m, 2 = 5000 m, 3 = 2500 m, "
+        "4 = 1000 m, 5 = 500 m, 6 = about 333 m. A radius written in metres is no digit: the compile looks for "
+        "the digits 1 to 6 in that order and takes the first it finds, so 'curvad1000' is a curve of 10000 m, "
+        "ten times wider than meant.\n"
+        "Write the digit of the radius: the warning names the one nearest to the number written.",
+        line_example(
+         "[generale]\n"
+         "lunghezza percorso,    5000\n"
+         "[curve]\n"
+         "curvad1000,  1000,  400\n"
+         "[fine]\n",
+         "[generale]\n"
+         "lunghezza percorso,    5000\n"
+         "[curve]\n"
+         "curvad4,  1000,  400\n"
+         "[fine]\n")},
+    WarningRuleRow{
+        WarningRule::kCurveSide, "curve-side", "a curve keyword without its side letter",
+        "The letter after 'curva' gives the side of the curve: 's' turns counter-clockwise in the track plan, "
+        "'d' clockwise. The compile turns counter-clockwise when the keyword holds an 's' anywhere and "
+        "clockwise otherwise, so 'curva4' is drawn as 'curvad4', whichever side was meant.\n"
+        "Write 's' or 'd' right after 'curva'.",
+        line_example(
+         "[generale]\n"
+         "lunghezza percorso,    5000\n"
+         "[curve]\n"
+         "curva4,  1000,  400\n"
+         "[fine]\n",
+         "[generale]\n"
+         "lunghezza percorso,    5000\n"
+         "[curve]\n"
+         "curvad4,  1000,  400\n"
+         "[fine]\n")},
+    WarningRuleRow{
+        WarningRule::kTunnelType, "tunnel-type", "a tunnel type outside 1, 2, 3 and 11, 12, 13",
+        "A tunnel's type is 1, 2 or 3, and 10 more (11, 12, 13) asks for tunnel markers every 200 m. The compile "
+        "takes any number: above 10 it takes 10 off and sets the markers, and it stores the rest in the "
+        "tunnel byte of every cell, where the simulator finds a type it does not know. A type of 21 or 31 is "
+        "most often 12 or 13 with its digits swapped.\n"
+        "Give one of the documented types.",
+        line_example(
+         "[generale]\n"
+         "lunghezza percorso,    5000\n"
+         "[montagne]\n"
+         "montagna,   1000,  1800,  21\n"
+         "[fine]\n",
+         "[generale]\n"
+         "lunghezza percorso,    5000\n"
+         "[montagne]\n"
+         "montagna,   1000,  1800,  12\n"
+         "[fine]\n")},
+    WarningRuleRow{
+        WarningRule::kLengthInKilometres, "length-in-km", "a line length written in kilometres",
+        "The line length is in metres. A length of at most 1000 m, with records placed more than ten times "
+        "as far and none beyond the length read as kilometres, was most likely written in kilometres (97 for "
+        "97000). The compile takes it in metres: the route ends 7000 m after it, the records up to there are "
+        "placed beyond the line's end, and the first beyond the route stops the reading (error 15). The check "
+        "says so once, at the length, with a note that counts the records beyond it, rather than once for "
+        "every record.\n"
+        "Write the length in metres.",
+        line_example(
+         "[generale]\n"
+         "lunghezza percorso,    5\n"
+         "[pendenze]\n"
+         "pendenza,  0,   2\n"
+         "pendenza,  2000,   4\n"
+         "pendenza,  4000,   0\n"
+         "[fine]\n",
+         "[generale]\n"
+         "lunghezza percorso,    5000\n"
+         "[pendenze]\n"
+         "pendenza,  0,   2\n"
+         "pendenza,  2000,   4\n"
+         "pendenza,  4000,   0\n"
+         "[fine]\n")},
+    WarningRuleRow{
+        WarningRule::kBoardStripes, "board-stripes", "a maximum-speed board with more than 2 stripes",
+        "A maximum-speed board carries 0, 1 or 2 stripes. The compile packs the two boards' counts into one "
+        "value, s times 10 plus d, and stores a count of 3 to 9 as written: a board that the format does not "
+        "draw. A count above 9 runs into the other board's and is told as out of range.\n"
+        "Give each board 0, 1 or 2 stripes.",
+        line_example(
+         "[generale]\n"
+         "lunghezza percorso,    5000\n"
+         "[cartelli]\n"
+         "indicatori_vmax,  1000,  100,  110,  120,  3,  ,  ,  ,  0\n"
+         "[fine]\n",
+         "[generale]\n"
+         "lunghezza percorso,    5000\n"
+         "[cartelli]\n"
+         "indicatori_vmax,  1000,  100,  110,  120,  2,  ,  ,  ,  0\n"
+         "[fine]\n")},
+    WarningRuleRow{
+        WarningRule::kTabInText, "tab-in-text", "a tab inside a text",
+        "A text (a board's inscription, a station's name) is stored byte for byte and shown letter by letter. "
+        "A tab is no run of blanks there: it is stored as one control byte, which the simulator shows as no "
+        "letter, and the groups that the editor lines up with it do not line up.\n"
+        "Write blanks instead of the tab.",
+        line_example(
+         "[generale]\n"
+         "lunghezza percorso,    5000\n"
+         "[indicazioni]\n"
+         "cartello_indicatore,  2450,   (GALLERIA)\t(MONTE)\n"
+         "[fine]\n",
+         "[generale]\n"
+         "lunghezza percorso,    5000\n"
+         "[indicazioni]\n"
+         "cartello_indicatore,  2450,   (GALLERIA) (MONTE)\n"
+         "[fine]\n")},
+    WarningRuleRow{
+        WarningRule::kSteepGradient, "steep-gradient", "a gradient steeper than 70 per mille",
+        "Gradients are in per mille. Mainlines stay within about 35 per mille, and adhesion railways rarely "
+        "pass 70. A value above 70 (or below -70) is more "
+        "likely written in per cent or per ten-thousand: 120 per ten-thousand is 12 per mille. The compile "
+        "stores the value as written.\n"
+        "Give the gradient in per mille.",
+        line_example(
+         "[generale]\n"
+         "lunghezza percorso,    5000\n"
+         "[pendenze]\n"
+         "pendenza,  0,   120\n"
+         "[fine]\n",
+         "[generale]\n"
+         "lunghezza percorso,    5000\n"
+         "[pendenze]\n"
+         "pendenza,  0,   12\n"
+         "[fine]\n")},
+    WarningRuleRow{
+        WarningRule::kWrongFile, "wrong-file", "a record of the other description file",
+        "The line description holds the line (length, curves, gradients, tunnels, boards), the train "
+        "description the train's run (speed limits, adhesion, stations, signals, slowdowns). A record of one "
+        "written in the other is no record there: the compile passes over it and its fields, and the record "
+        "takes no effect anywhere.\n"
+        "Move the record into the description it belongs to.",
+        line_example(
+         "[generale]\n"
+         "lunghezza percorso,    5000\n"
+         "[pendenze]\n"
+         "pendenza,  0,   2\n"
+         "velocita,   0,   100\n"
+         "[fine]\n",
+         "[generale]\n"
+         "lunghezza percorso,    5000\n"
+         "[pendenze]\n"
+         "pendenza,  0,   2\n"
          "[fine]\n")},
 };
 

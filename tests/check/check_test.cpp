@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,28 +19,28 @@ namespace {
 using compiler::Diagnostic;
 using compiler::Severity;
 
-// A pair of descriptions that checks clean. Lines marked "slot" are empty;
-// a mistake takes one slot's place,
+// A pair of descriptions that checks clean. Lines marked "slot" are empty
+// or hold a record of the clean pair; a mistake takes one slot's place,
 // so every other line keeps its number whether the mistakes come alone or
 // together.
 const std::vector<std::string> kLineLines = {
     "[generale]",
     "lunghezza percorso,    20000",
     "progressiva chilometrica uno,    0,    0,    0",
-    "sfondo uno,    0",
-    "ripetizione segnali 4 codici,    1050,    15000",
+    "sfondo uno,    0",                                // slot 4
+    "ripetizione segnali 4 codici,    1050,    15000",  // slot 5
     "[curve]",
     "curvas2,  1000,  400",
     "",  // slot 8
     "pendenza,  0,   2",
     "",  // slot 10
-    "pendenza,  4000,   0",
+    "pendenza,  4000,   0",  // slot 11
     "",  // slot 12
     "[montagne]",
-    "montagna,   8000,  8400,  2",
+    "montagna,   8000,  8400,  2",  // slot 14
     "",  // slot 15
     "[cartelli]",
-    "indicatori_vmax,  5000,  70,  80,  90,  0,  ,  ,  ,  0",
+    "indicatori_vmax,  5000,  70,  80,  90,  0,  ,  ,  ,  0",  // slot 17
     "",  // slot 18
     "[indicazioni]",
     "",  // slot 20
@@ -48,9 +50,18 @@ const std::vector<std::string> kLineLines = {
     "",  // slot 24
     "",  // slot 25
     "",  // slot 26
-    "",  // slot 27
-    "[fine]",
+    "montagna,   12000,  12400,  2",
+    "",  // slot 28
     "",  // slot 29
+    "",  // slot 30
+    "",  // slot 31
+    "",  // slot 32
+    "",  // slot 33
+    "",  // slot 34
+    "",  // slot 35
+    "",  // slot 36
+    "[fine]",
+    "",  // slot 38
 };
 
 const std::vector<std::string> kTrainLines = {
@@ -137,12 +148,12 @@ const std::vector<Mistake>& mistakes() {
       {true, 26, "montagna,   10000,  10400,  2, 5", Severity::kWarning, 0, 32,
        "a field more than the record's 3: the rest of the line ('5') is read as the start of another record, not "
        "as part of this one", 0, "extra-field"},
-      {true, 27, "indicatori_vmax,  10000,  100,  110,  120,  0,  ,  ,  ,  0", Severity::kWarning, 0, 19,
+      {true, 36, "indicatori_vmax,  10000,  100,  110,  120,  0,  ,  ,  ,  0", Severity::kWarning, 0, 19,
        "these boards show 100, 110 and 120 km/h, but the train's speed limit where they stand (cell 201) and for "
        "2000 m after is 80 km/h: the compile stores both as written, and the driver reads one speed and is held to "
        "another; make the boards show the train's limit, or correct the train's speed profile", 0,
        "boards-disagree"},
-      {true, 29, "montagna,   9000,  9400,  2", Severity::kWarning, 0, 1,
+      {true, 38, "montagna,   18000,  18400,  2", Severity::kWarning, 0, 1,
        "a record after the end marker [fine]: the file should end there", 0, "after-end-marker"},
       {false, 5, "segnael,    3050,   2, 4, 1,  0, 0,    0,  0,0,0, 0", Severity::kWarning, 0, 1,
        "unknown keyword 'segnael': the train description has no such record and the compile passes over it; "
@@ -199,6 +210,48 @@ const std::vector<Mistake>& mistakes() {
        "this station has no name: the name is read up to the next comma, over the line end, so the compile takes "
        "'[codici]' on line 36 as the station's name; write the name at the end of this line", 0,
        "station-without-name"},
+      // What the line description says in another form than its fields take.
+      {true, 4, "progressiva chilometrica uno,    2000,    2500,    0", Severity::kWarning, 0, 1,
+       "a second 'progressiva chilometrica uno' record: the compile keeps only this one, and the one on line 3 is "
+       "lost; did you mean 'progressiva chilometrica due'?", 0, "repeated-chainage"},
+      {true, 5, "ripetizione segnali 4 codici,    15000,    1050", Severity::kWarning, 0, 44,
+       "repetition end 1050 is not after start 15000: the compile stores both as written, a repetition stretch "
+       "that covers no track; were start and end swapped?", 0, "reversed-stretch"},
+      {true, 11, "pendenza,  4000,   120", Severity::kWarning, 0, 20,
+       "gradient 120 per mille is steeper than an adhesion railway climbs (mainlines stay within about 35, "
+       "adhesion lines rarely pass 70) and more likely per cent or per ten-thousand (120 per ten-thousand is 12 "
+       "per mille); the compile stores 120 per mille as written", 0, "steep-gradient"},
+      {true, 14, "montagna,   8000,  8400,  21", Severity::kWarning, 0, 27,
+       "type 21 is not one of 1, 2, 3 or 11, 12, 13: the compile stores tunnel type 11 with markers; with its "
+       "digits swapped it is 12", 0, "tunnel-type"},
+      {true, 17, "indicatori_vmax,  5000,  70,  80,  90,  3,  ,  ,  ,  0", Severity::kWarning, 0, 41,
+       "3 stripes on the s board: a board draws 0, 1 or 2; the compile stores 3 as written, a board the format "
+       "does not draw", 0, "board-stripes"},
+      {true, 28, "montagna,   12300,  12800,  2", Severity::kWarning, 0, 13,
+       "this stretch starts at 12300 m, before the end of the stretch on line 27 (12400 m): the compile stores it "
+       "as tunnel type 3, as for a stretch that starts 150 m or less after the previous one's end, over any cells "
+       "the two share", 0, "overlapping-stretch"},
+      {true, 29, "montagna,   13400,  13000,  2", Severity::kWarning, 0, 21,
+       "end 13000 is not after start 13400: the stretch covers no cell of the route; were start and end swapped?",
+       0, "reversed-stretch"},
+      {true, 30, "curvad2,  1200,  400", Severity::kWarning, 0, 11,
+       "this curve starts at 1200 m, inside the curve on line 7, which runs to 1400 m: the track plan is drawn in "
+       "file order, so this curve turns only from 1400 to 1600 m, 200 m of its 400", 0, "overlapping-stretch"},
+      {true, 31, "curvad1000,  16000,  300", Severity::kWarning, 0, 7,
+       "'curvad1000' holds the number 1000 where one radius digit belongs: the compile takes the digit 1, a radius "
+       "of 10000 m; for a radius of about 1000 m write 'curvad4' (1000 m)", 0, "curve-radius"},
+      {true, 32, "curva4,  17000,  300", Severity::kWarning, 0, 6,
+       "'curva4' has no side letter after 'curva': the compile turns it clockwise, as a 'd' curve; write 's' or "
+       "'d' right after 'curva'", 0, "curve-side"},
+      {true, 33, "cartello_indicatore,  15500,   (GALLERIA\tMONTE)", Severity::kWarning, 0, 41,
+       "a tab inside the text: the compile stores it as one control byte of the text, which the simulator shows "
+       "as no letter and no blank; write blanks instead", 0, "tab-in-text"},
+      {true, 34, "velocita,   12000,   90", Severity::kWarning, 0, 1,
+       "'velocita' is a record of the train description: the line description has no such record, and the "
+       "compile passes over it and its fields; move it into the train description", 0, "wrong-file"},
+      {true, 35, "pendenza;  6000;   3", Severity::kError, 25, 9,
+       "the fields of this record are separated by ';', not by commas: the compile reads 'pendenza;  6000;   3' "
+       "whole as its keyword and finds no position after it on its line; separate the fields with commas"},
   };
   return table;
 }
@@ -275,11 +328,15 @@ TEST(CheckSeededMistakes, EachAloneGivesItsOneDiagnostic) {
 
 TEST(CheckSeededMistakes, AllTogetherGiveTheSameDiagnosticsAtTheSamePlaces) {
   std::vector<const Mistake*> all;
+  for (const Mistake& mistake : mistakes()) all.push_back(&mistake);
+  // In the order the check gives them: the line description, then the
+  // train description, each by line.
+  std::stable_sort(all.begin(), all.end(), [](const Mistake* a, const Mistake* b) {
+    if (a->in_line_file != b->in_line_file) return a->in_line_file;
+    return a->slot < b->slot;
+  });
   std::vector<std::string> expected;
-  for (const Mistake& mistake : mistakes()) {
-    all.push_back(&mistake);
-    expected.push_back(expected_summary(mistake));
-  }
+  for (const Mistake* mistake : all) expected.push_back(expected_summary(*mistake));
   const compiler::CheckResult result = check_with(all);
   EXPECT_EQ(summaries(result), expected);
 }
@@ -689,10 +746,11 @@ TEST(CheckWarnings, ATunnelThatEndsBeforeItStarts) {
       "[generale]\r\n[fine]\r\n");
   std::vector<std::string> warnings;
   for (const Diagnostic& d : result.diagnostics) {
-    if (d.rule == compiler::WarningRule::kOutOfOrder) warnings.push_back(summary(d));
+    if (d.rule == compiler::WarningRule::kReversedStretch) warnings.push_back(summary(d));
   }
   EXPECT_EQ(warnings, std::vector<std::string>{"L:4:20: warning 0: end 2000 is not after start 3000: the stretch "
-                                               "covers no cell of the route {out-of-order}"});
+                                               "covers no cell of the route; were start and end swapped? "
+                                               "{reversed-stretch}"});
 }
 
 }  // namespace
@@ -788,6 +846,154 @@ TEST(CheckWarnings, AQuoteLeftOpenSwallowsTheRecordsAfterIt) {
       if (d.rule != compiler::WarningRule::kNoStation) found.push_back(summary(d));
     }
     EXPECT_EQ(found, std::vector<std::string>{c.expected});
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The diagnostics of the given rules and every error, as summaries.
+std::vector<std::string> of_rules(const compiler::CheckResult& result,
+                                  std::initializer_list<compiler::WarningRule> rules) {
+  std::vector<std::string> found;
+  for (const Diagnostic& d : result.diagnostics) {
+    if (d.severity == Severity::kError || std::find(rules.begin(), rules.end(), d.rule) != rules.end()) {
+      found.push_back(summary(d));
+    }
+  }
+  return found;
+}
+
+const std::string kPlainTrain = "[generale]\r\nvelocita,   0,   100\r\naderenza,   0,   100\r\n[fine]\r\n";
+
+// A record written in the other description is said to belong there, in
+// both directions.
+TEST(CheckWarnings, ARecordOfTheOtherDescription) {
+  const struct {
+    bool in_line;
+    std::string record;
+    std::string expected;
+  } cases[] = {
+      {false, "pendenza,  0,   2",
+       "T:3:1: warning 0: 'pendenza' is a record of the line description: the train description has no such "
+       "record, and the compile passes over it and its fields; move it into the line description {wrong-file}"},
+      {false, "curvas2,  1000,  400",
+       "T:3:1: warning 0: 'curvas2' is a record of the line description ('curva'): the train description has no "
+       "such record, and the compile passes over it and its fields; move it into the line description "
+       "{wrong-file}"},
+      {false, "montagna,   8000,  8400,  2",
+       "T:3:1: warning 0: 'montagna' is a record of the line description: the train description has no such "
+       "record, and the compile passes over it and its fields; move it into the line description {wrong-file}"},
+      {true, "stazione,    1000,  12,  400,  0, 0, 0,  1,1,0,  4,1,1,    0,   0, 0, 0, PRIMA",
+       "L:3:1: warning 0: 'stazione' is a record of the train description: the line description has no such "
+       "record, and the compile passes over it and its fields; move it into the train description {wrong-file}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    const std::string line = "[generale]\r\nlunghezza percorso,    10000\r\n" +
+                             (c.in_line ? c.record + "\r\n" : std::string()) + "[fine]\r\n";
+    const std::string train = "[generale]\r\nvelocita,   0,   100\r\n" +
+                              (c.in_line ? std::string() : c.record + "\r\n") + "[fine]\r\n";
+    EXPECT_EQ(of_rules(check_texts(line, train),
+                       {compiler::WarningRule::kWrongFile, compiler::WarningRule::kUnknownKeyword}),
+              std::vector<std::string>{c.expected});
+  }
+}
+
+// A line length in kilometres is told once, at the length, with a note that
+// counts the records beyond it; in the check the first record beyond the
+// route in each file is still its error. A short line whose records do not
+// read as kilometres keeps the warning at each record.
+TEST(CheckWarnings, ALineLengthInKilometresIsToldOnce) {
+  const std::string signal = ",   2, 4, 1,  0, 0,    0,  0,0,0, 0\r\n";
+  const struct {
+    std::string line;
+    std::string train;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"[generale]\r\nlunghezza percorso,    20\r\n[pendenze]\r\npendenza,  0,   2\r\npendenza,  4000,   0\r\n"
+       "pendenza,  15000,   1\r\n[fine]\r\n",
+       "[generale]\r\nvelocita,   0,   100\r\n[segnali]\r\nsegnale,    3050" + signal + "segnale,    9050" + signal +
+           "segnale,    12050" + signal + "[fine]\r\n",
+       {"L:2:24: warning 0: line length 20 m is most likely written in kilometres: 5 records lie beyond it, as far "
+        "as 15000 m, none beyond 20000 m; the compile takes 20 m and places the records up to the route's end, "
+        "7000 m further, beyond the line's end, and the first record beyond the route stops the reading (error "
+        "15); write the length in metres, 20000 {length-in-km} [note L:5:12: note 0: the first of the 5 records "
+        "beyond the line's length (3 of them beyond the route's end)]",
+        "L:6:12: error 15: position 15000 lies beyond the end of the route (6900 m at most)",
+        "T:5:13: error 15: position 9050 lies beyond the end of the route (6900 m at most)"}},
+      {"[generale]\r\nlunghezza percorso,    500\r\n[pendenze]\r\npendenza,  0,   2\r\npendenza,  600,   0\r\n"
+       "[fine]\r\n",
+       kPlainTrain,
+       {"L:5:12: warning 0: position 600 lies beyond the line's length of 500 m (inside the route, which runs "
+        "7000 m further) {beyond-line-length}"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(of_rules(check_texts(c.line, c.train), {compiler::WarningRule::kLengthInKilometres,
+                                                      compiler::WarningRule::kBeyondLineLength}),
+              c.expected);
+  }
+}
+
+// Chainage records at one position: two readings for one place, or, at the
+// largest position, all three entries cleared. Unused records (0, 0, 0)
+// repeat nothing.
+TEST(CheckWarnings, ChainageRecordsAtOnePosition) {
+  const auto chainage = [](const char* which, int position, int value) {
+    return "progressiva chilometrica " + std::string(which) + ",    " + std::to_string(position) + ",    " +
+           std::to_string(value) + ",    0\r\n";
+  };
+  const struct {
+    std::string records;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {chainage("uno", 2000, 3000) + chainage("due", 2000, 5000) + chainage("tre", 6000, 9000),
+       {"L:4:34: warning 0: this chainage record stands at 2000 m, as the 'progressiva chilometrica uno' record "
+        "on line 3 does: the simulator gets two chainage readings for one place {repeated-chainage}"}},
+      {chainage("uno", 2000, 3000) + chainage("due", 6000, 5000) + chainage("tre", 6000, 9000),
+       {"L:5:34: warning 0: this chainage record stands at 6000 m, as the 'progressiva chilometrica due' record "
+        "on line 4 does: with the largest position shared, the compile cannot order them and clears all three "
+        "chainage entries to 0 {repeated-chainage}"}},
+      {chainage("uno", 0, 0) + chainage("due", 0, 0) + chainage("tre", 0, 0), {}},
+  };
+  for (const auto& c : cases) {
+    const std::string line =
+        "[generale]\r\nlunghezza percorso,    10000\r\n" + c.records + "[curve]\r\n[fine]\r\n";
+    EXPECT_EQ(of_rules(check_texts(line, kPlainTrain), {compiler::WarningRule::kRepeatedChainage}), c.expected);
+  }
+}
+
+// Fields separated by tabs or semicolons: the error names the separator,
+// and the check goes on with the next line, which the record did not take.
+TEST(CheckSeparators, ASeparatorOtherThanTheCommaIsNamed) {
+  const std::string next = "pendenza,  3000,   200\r\n";
+  const std::string wraps =
+      "L:5:20: warning 0: gradient 200 lies outside -100 to 155: it does not fit its byte and is stored as -56 "
+      "{value-wraps}";
+  const struct {
+    std::string line;
+    std::string train;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"[generale]\r\nlunghezza percorso,    10000\r\n[pendenze]\r\npendenza\t0\t2\r\n" + next + "[fine]\r\n",
+       kPlainTrain,
+       {"L:4:9: error 25: the fields of this record are separated by tabs, not by commas: the compile reads "
+        "'pendenza\\x090\\x092' whole as its keyword and finds no position after it on its line; separate the "
+        "fields with commas",
+        wraps}},
+      {"[generale]\r\nlunghezza percorso,    10000\r\n[pendenze]\r\npendenza,  0;   2\r\n" + next + "[fine]\r\n",
+       kPlainTrain,
+       {"L:4:13: error 25: position '0;' is not a whole number: a ';' separates the fields here, where a comma "
+        "belongs",
+        wraps}},
+      {kShortLine, "[generale]\r\nvelocita;   0;   100\r\naderenza,   0,   100\r\n[fine]\r\n",
+       {"T:2:9: error 25: the fields of this record are separated by ';', not by commas: the compile reads "
+        "'velocita;   0;   100' whole as its keyword and finds no position after it on its line; separate the "
+        "fields with commas"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(of_rules(check_texts(c.line, c.train), {compiler::WarningRule::kValueWraps}), c.expected);
   }
 }
 
