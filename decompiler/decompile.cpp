@@ -365,7 +365,7 @@ Decompiled decompile(const CompiledSet& set) {
   unstamped.line_data = set.line_data ? &*set.line_data : nullptr;
   unstamped.last_cell = static_cast<std::int32_t>(set.route.size()) - 1;
 
-  const LineRecords line = infer_line(unstamped, refusals);
+  LineRecords line = infer_line(unstamped, refusals);
   TrainRecords train = infer_train(unstamped, line, refusals);
   if (refusals.any()) {
     result.diagnostics = refusals.take();

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "decompiler/records.h"
@@ -463,6 +464,103 @@ bool hides_signal(const std::vector<RouteCell>& route, std::int64_t cell) {
   return c.param5 != 0 || hidden_signal_markers(route, cell, floor_mod(c.param4, 10));
 }
 
+// The order in which the stations and signals are written: each marker byte
+// shows the marker of the last record that writes it, and a signal under a
+// station's stop cell comes before that station. The stations keep their
+// order. Of the orders that do this, the one closest to the plain layout:
+// signals that must come before a station first, then the stations, then
+// the other signals in cell order. Empty when no order does it (the compare
+// then says where the texts differ).
+std::vector<Written> write_order(const std::vector<RouteCell>& route, const TrainRecords& train,
+                                 const std::map<std::int64_t, std::uint8_t>& station_markers,
+                                 const std::map<std::int64_t, std::size_t>& station_of_marker,
+                                 const std::vector<std::int64_t>& signal_groups) {
+  const std::size_t stations = train.stations.size();
+  const std::size_t count = stations + train.signals.size();  // stations first, then signals
+  const auto size = static_cast<std::int64_t>(route.size());
+  // Who writes each marker byte, and what.
+  std::map<std::int64_t, std::vector<std::pair<std::size_t, std::uint8_t>>> writers;
+  for (const auto& [cell, marker] : station_markers) writers[cell].emplace_back(station_of_marker.at(cell), marker);
+  for (std::size_t i = 0; i < train.signals.size(); ++i) {
+    for (int j = 1; j <= 4; ++j) {
+      const std::int64_t cell = train.signals[i].cell - 2 * j;
+      if (cell >= 0 && cell < size) {
+        writers[cell].emplace_back(stations + i, static_cast<std::uint8_t>(signal_groups[i] * 10 + j));
+      }
+    }
+  }
+  std::vector<std::set<std::size_t>> after(count);  // edges: node -> the nodes that come after it
+  for (std::size_t k = 0; k + 1 < stations; ++k) after[k].insert(k + 1);
+  for (std::size_t i = 0; i < train.signals.size(); ++i) {
+    const RouteCell& cell = route[static_cast<std::size_t>(train.signals[i].cell)];
+    if (cell.kind == compiler::kStationStop && cell.param1 >= 1 && static_cast<std::size_t>(cell.param1) <= stations) {
+      after[stations + i].insert(static_cast<std::size_t>(cell.param1) - 1);
+    }
+  }
+  bool needed = false;
+  for (const auto& [cell, list] : writers) {
+    if (list.size() < 2) continue;
+    needed = true;
+    const std::uint8_t shown = route[static_cast<std::size_t>(cell)].marker;
+    // The last writer: one that writes what the cell shows, a signal
+    // rather than a station, the last signal in cell order among them.
+    std::optional<std::size_t> last;
+    for (const auto& [node, marker] : list) {
+      if (marker == shown && (!last || node > *last)) last = node;
+    }
+    if (!last) continue;
+    for (const auto& [node, marker] : list) {
+      if (node != *last && marker != shown) after[node].insert(*last);
+    }
+  }
+  if (!needed) return {};
+  // The nodes from which a station can be reached go first.
+  std::vector<std::vector<std::size_t>> before(count);
+  std::vector<int> incoming(count, 0);
+  for (std::size_t node = 0; node < count; ++node) {
+    for (const std::size_t next : after[node]) {
+      before[next].push_back(node);
+      ++incoming[next];
+    }
+  }
+  std::vector<bool> before_a_station(count, false);
+  std::vector<std::size_t> walk;
+  for (std::size_t k = 0; k < stations; ++k) walk.push_back(k);
+  while (!walk.empty()) {
+    const std::size_t node = walk.back();
+    walk.pop_back();
+    for (const std::size_t earlier : before[node]) {
+      if (earlier >= stations && !before_a_station[earlier]) {
+        before_a_station[earlier] = true;
+        walk.push_back(earlier);
+      }
+    }
+  }
+  const auto rank_of = [&](std::size_t node) { return node < stations ? 1 : before_a_station[node] ? 0 : 2; };
+  std::set<std::size_t> ready[3];
+  for (std::size_t node = 0; node < count; ++node) {
+    if (incoming[node] == 0) ready[rank_of(node)].insert(node);
+  }
+  std::vector<Written> order;
+  while (order.size() < count) {
+    std::set<std::size_t>* from = nullptr;
+    for (auto& queue : ready) {
+      if (!queue.empty()) {
+        from = &queue;
+        break;
+      }
+    }
+    if (!from) return {};  // a cycle: no order gives every marker
+    const std::size_t node = *from->begin();
+    from->erase(from->begin());
+    for (const std::size_t next : after[node]) {
+      if (--incoming[next] == 0) ready[rank_of(next)].insert(next);
+    }
+    order.push_back(node < stations ? Written{true, node} : Written{false, node - stations});
+  }
+  return order;
+}
+
 }  // namespace
 
 LineRecords infer_line(const Unstamped& set, Refusals& refusals) {
@@ -543,7 +641,7 @@ LineRecords infer_line(const Unstamped& set, Refusals& refusals) {
   return line;
 }
 
-TrainRecords infer_train(const Unstamped& set, const LineRecords& line, Refusals& refusals) {
+TrainRecords infer_train(const Unstamped& set, LineRecords& line, Refusals& refusals) {
   TrainRecords train;
   const auto& table = set.table;
   const auto& route = set.route;
@@ -566,6 +664,7 @@ TrainRecords infer_train(const Unstamped& set, const LineRecords& line, Refusals
     if (!(table[static_cast<std::size_t>(entry)] == ScenarioEntry{})) count = entry;
   }
   std::map<std::int64_t, std::uint8_t> station_markers;  // cell -> marker, as the stations write them
+  std::map<std::int64_t, std::size_t> station_of_marker;  // cell -> the station (index into stations) that writes it
   for (std::int64_t k = 1; k <= count; ++k) {
     const ScenarioEntry& e = table[static_cast<std::size_t>(k)];
     Station station;
@@ -622,74 +721,172 @@ TrainRecords infer_train(const Unstamped& set, const LineRecords& line, Refusals
     if (e.code < 25 && !short_kind) {
       for (int j = 1; j <= 4; ++j) {
         const std::int64_t cell = round_div(std::int64_t{e.value2} - kCellLength, kCellLength) - j;
-        if (cell > 1) station_markers[cell] = static_cast<std::uint8_t>(80 + j);
+        if (cell > 1) {
+          station_markers[cell] = static_cast<std::uint8_t>(80 + j);
+          station_of_marker[cell] = train.stations.size();
+        }
       }
     }
     train.stations.push_back(std::move(station));
   }
 
-  // Slowdowns, from their start cells; the ends, warnings and approach
-  // boards they account for.
-  std::set<std::int64_t> claimed;
+  // Slowdowns. Their cells are free when they are written, so a later
+  // signal, board or slowdown never covers them; only a later station's
+  // stop cell does, which keeps param2 to param5 as the slowdown wrote them.
+  // A slowdown with a cell under a stop cell is written before the
+  // stations.
+  std::set<std::int64_t> claimed;  // cells that a slowdown accounts for
   const auto size = static_cast<std::int64_t>(route.size());
   const auto cell_at = [&](std::int64_t index) -> const RouteCell* {
     return index >= 0 && index < size ? &route[static_cast<std::size_t>(index)] : nullptr;
   };
+  // A stop cell that may stand over a slowdown's cell whose param2 and
+  // param3 were p2 and p3 (param4 and param5 the slowdown leaves at 0).
+  const auto under_stop = [&](std::int64_t index, std::int16_t p2, std::int16_t p3) {
+    const RouteCell* cell = cell_at(index);
+    return cell && cell->kind == compiler::kStationStop && !claimed.count(index) && cell->param2 == p2 &&
+           cell->param3 == p3 && cell->param4 == 0 && cell->param5 == 0 && !hides_signal(route, index);
+  };
+  const auto shows = [&](std::int64_t index, std::uint8_t kind, std::int16_t p1, std::int16_t p2, std::int16_t p3) {
+    const RouteCell* cell = cell_at(index);
+    return cell && cell->kind == kind && !claimed.count(index) && cell->param1 == p1 && cell->param2 == p2 &&
+           cell->param3 == p3 && cell->param4 == 0 && cell->param5 == 0;
+  };
+  // Where a slowdown that starts in cell s puts its warning board and
+  // approach boards: the position in the cell whose warning and boards
+  // account for the most cells that show them, the roundest of those; a
+  // warning or board may lie under a stop cell. None when every position
+  // needs a warning that no cell can hold.
+  struct Placement {
+    std::int64_t x = 0;
+    bool boards = false;
+    bool under_stops = false;
+    std::vector<std::int64_t> cells;  // warning and boards
+  };
+  const auto place = [&](std::int64_t s, std::int16_t v, std::int16_t d) -> std::optional<Placement> {
+    std::optional<Placement> best;
+    int best_shown = -1;
+    for (const std::int64_t x : positions_of_cell(s, kCellLength)) {
+      Placement placement;
+      placement.x = x;
+      int shown = 0;
+      if (x > kWarningThreshold) {
+        const std::int64_t w = round_div(x - kWarningDistance + kCellLength, kCellLength);
+        if (shows(w, compiler::kSlowdownWarning, v, d, 0)) {
+          ++shown;
+        } else if (under_stop(w, d, 0)) {
+          placement.under_stops = true;
+        } else {
+          continue;
+        }
+        placement.cells.push_back(w);
+        const std::int64_t b = round_div(x - kWarningDistance, kCellLength);
+        int boards_shown = 0;
+        bool boards = b != w;
+        bool boards_under_stop = false;
+        for (int i = 0; boards && i < 4; ++i) {
+          const auto id = static_cast<std::int16_t>(i + 1);
+          const std::int16_t p2 = d != 0 ? id : std::int16_t{0};
+          if (shows(b - i, compiler::kSlowdownApproach, id, p2, 0)) {
+            ++boards_shown;
+          } else if (under_stop(b - i, p2, 0)) {
+            boards_under_stop = true;
+          } else {
+            boards = false;
+          }
+        }
+        if (boards && boards_shown > 0) {
+          placement.boards = true;
+          placement.under_stops = placement.under_stops || boards_under_stop;
+          shown += boards_shown;
+          for (int i = 0; i < 4; ++i) placement.cells.push_back(b - i);
+        }
+      }
+      if (shown > best_shown) {
+        best = placement;
+        best_shown = shown;
+      }
+    }
+    return best;
+  };
+  const auto add_slowdown = [&](std::int64_t s, std::int64_t t, const RouteCell& values, const Placement& placement,
+                                bool under_stops) {
+    Slowdown slowdown;
+    slowdown.x = static_cast<std::int32_t>(placement.x);
+    slowdown.v = values.param1;
+    slowdown.d_v = values.param2;
+    slowdown.f_tt = values.param3;
+    slowdown.l = static_cast<std::int32_t>((t - 1) * kCellLength - placement.x);
+    slowdown.f_ta = placement.boards ? 1 : 0;
+    slowdown.before_stations = under_stops || placement.under_stops;
+    claimed.insert(s);
+    claimed.insert(t);
+    for (const std::int64_t c : placement.cells) claimed.insert(c);
+    train.slowdowns.push_back(slowdown);
+  };
+  const auto kind_of = [&](std::int64_t c) { return route[static_cast<std::size_t>(c)].kind; };
+
+  // Starts in view, each with the nearest end after it that has its values
+  // (slowdowns of the same values give the same cells whichever end each
+  // takes); one without is ended under a later stop cell that keeps its
+  // values, or else in its own cell, which its start then covers.
   for (std::int64_t s = 0; s < size; ++s) {
     const RouteCell& start = route[static_cast<std::size_t>(s)];
     if (start.kind != compiler::kSlowdownStart) continue;
-    Slowdown slowdown;
-    slowdown.v = start.param1;
-    slowdown.d_v = start.param2;
-    slowdown.f_tt = start.param3;
     if (start.param4 != 0 || start.param5 != 0) refusals.cell(s, "param4", "a slowdown writes no param4 or param5");
-    // The end: the first kind-2 cell after the start with the same values.
-    std::int64_t t = s;
-    for (std::int64_t c = s + 1; c < size; ++c) {
-      const RouteCell& cell = route[static_cast<std::size_t>(c)];
-      if (cell.kind == compiler::kSlowdownStart) break;
-      if (cell.kind == compiler::kSlowdownEnd && !claimed.count(c) && cell.param1 == start.param1 &&
-          cell.param2 == start.param2 && cell.param3 == start.param3) {
-        t = c;
-        break;
-      }
+    std::optional<std::int64_t> t;
+    for (std::int64_t c = s + 1; c < size && !t; ++c) {
+      if (shows(c, compiler::kSlowdownEnd, start.param1, start.param2, start.param3)) t = c;
     }
-    if (t != s) claimed.insert(t);
-    // The start position: the roundest whose warning board and approach
-    // boards are where the cells show them; one with approach boards first,
-    // since the rounding of a position can move them apart from its warning.
-    bool placed = false;
-    for (const bool with_boards : {true, false}) {
-      for (const std::int64_t x : positions_of_cell(s, kCellLength)) {
-        const bool warned = x > kWarningThreshold;
-        const std::int64_t w = round_div(x - kWarningDistance + kCellLength, kCellLength);
-        const RouteCell* warning = cell_at(w);
-        const bool warning_shown = warning && warning->kind == compiler::kSlowdownWarning && !claimed.count(w) &&
-                                   warning->param1 == start.param1 && warning->param2 == start.param2;
-        if (warned != warning_shown) continue;
-        const std::int64_t b = round_div(x - kWarningDistance, kCellLength);
-        bool boards = warned && b != w;
-        for (int i = 0; boards && i < 4; ++i) {
-          const RouteCell* board = cell_at(b - i);
-          boards = board && board->kind == compiler::kSlowdownApproach && !claimed.count(b - i) &&
-                   board->param1 == i + 1 && board->param2 == (slowdown.d_v != 0 ? i + 1 : 0);
-        }
-        if (boards != with_boards) continue;
-        slowdown.x = static_cast<std::int32_t>(x);
-        slowdown.l = static_cast<std::int32_t>((t - 1) * kCellLength - x);
-        slowdown.f_ta = boards ? 1 : 0;
-        if (warned) claimed.insert(w);
-        for (int i = 0; boards && i < 4; ++i) claimed.insert(b - i);
-        placed = true;
-        break;
+    claimed.insert(s);
+    if (t) claimed.insert(*t);
+    bool end_under_stop = false;
+    if (!t) {
+      for (std::int64_t c = s + 1; c < size && !t; ++c) {
+        if (under_stop(c, start.param2, start.param3)) t = c;
       }
-      if (placed) break;
+      end_under_stop = t.has_value();
+      if (t) claimed.insert(*t);
     }
-    if (!placed) {
+    const std::optional<Placement> placement = place(s, start.param1, start.param2);
+    if (!placement) {
       refusals.cell(s, "kind", "no slowdown that starts in this cell has its warning board where the cells show one");
       continue;
     }
-    train.slowdowns.push_back(slowdown);
+    add_slowdown(s, t.value_or(s), start, *placement, end_under_stop);
+  }
+  // Ends in view that no start in view takes: their start lies under an
+  // earlier stop cell that keeps its values.
+  for (std::int64_t t = 0; t < size; ++t) {
+    if (kind_of(t) != compiler::kSlowdownEnd || claimed.count(t)) continue;
+    const RouteCell& values = route[static_cast<std::size_t>(t)];
+    for (std::int64_t s = t - 1; s >= 0; --s) {
+      if (!under_stop(s, values.param2, values.param3)) continue;
+      if (const std::optional<Placement> placement = place(s, values.param1, values.param2)) {
+        add_slowdown(s, t, values, *placement, true);
+        break;
+      }
+    }
+  }
+  // Warning boards in view that no slowdown takes: their start and end lie
+  // under one stop cell about 1200 m on that keeps their values.
+  for (std::int64_t w = 0; w < size; ++w) {
+    if (kind_of(w) != compiler::kSlowdownWarning || claimed.count(w)) continue;
+    const RouteCell& warning = route[static_cast<std::size_t>(w)];
+    if (warning.param3 != 0 || warning.param4 != 0 || warning.param5 != 0) continue;
+    const std::int64_t cells_on = kWarningDistance / kCellLength;
+    for (std::int64_t s = w + cells_on - 1; s <= w + cells_on + 1; ++s) {
+      const RouteCell* stop = cell_at(s);
+      if (!stop || !under_stop(s, warning.param2, stop->param3)) continue;
+      const std::optional<Placement> placement = place(s, warning.param1, warning.param2);
+      if (!placement || std::find(placement->cells.begin(), placement->cells.end(), w) == placement->cells.end()) {
+        continue;
+      }
+      RouteCell values = *stop;
+      values.param1 = warning.param1;
+      add_slowdown(s, s, values, *placement, true);
+      break;
+    }
   }
   for (std::int64_t c = 0; c < size; ++c) {
     const std::uint8_t kind = route[static_cast<std::size_t>(c)].kind;
@@ -702,6 +899,11 @@ TrainRecords infer_train(const Unstamped& set, const LineRecords& line, Refusals
                         " that belongs to no slowdown start");
     }
   }
+  // Stop cells that a slowdown's cell lies under are no boards' cells.
+  std::erase_if(line.speed_boards, [&](const SpeedBoards& boards) {
+    const std::int64_t cell = std::int64_t{boards.posizione} / kCellLength + 1;
+    return kind_of(cell) == compiler::kStationStop && claimed.count(cell);
+  });
 
   // Lowering records: every kind 13, and every kind 12 but those of value
   // 180, which the post-pass may have placed (add_lowering_points).
@@ -717,6 +919,7 @@ TrainRecords infer_train(const Unstamped& set, const LineRecords& line, Refusals
 
   // Signals, with those under a station's stop cell or markers before the
   // stations.
+  std::vector<std::int64_t> signal_groups;  // sx * 3 + dx of each signal
   for (std::int64_t c = 0; c < size; ++c) {
     const RouteCell& cell = route[static_cast<std::size_t>(c)];
     const bool hidden = hides_object(cell) && hides_signal(route, c);
@@ -766,7 +969,9 @@ TrainRecords infer_train(const Unstamped& set, const LineRecords& line, Refusals
       }
     }
     train.signals.push_back(signal);
+    signal_groups.push_back(groups);
   }
+  train.order = write_order(route, train, station_markers, station_of_marker, signal_groups);
   return train;
 }
 

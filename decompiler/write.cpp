@@ -80,6 +80,16 @@ void signal(Text& text, const Signal& s) {
                 .number(s.tempo));
 }
 
+void slowdown(Text& text, const Slowdown& s) {
+  add(text, Record(RecordId::kSlowdown, "rallentamento")
+                .number(s.x)
+                .number(s.v)
+                .number(s.l)
+                .number(s.f_tt)
+                .number(s.f_ta)
+                .number(s.d_v));
+}
+
 }  // namespace
 
 std::optional<std::string> written_text(std::string_view text) {
@@ -156,17 +166,41 @@ std::string write_train_text(const TrainRecords& train) {
   for (const ProfileStep& step : train.speeds) {
     add(text, Record(RecordId::kSpeedLimit, "velocita").number(step.cell * 50).number(std::int64_t{step.stored} * 5));
   }
-  // Signals whose cell or markers a station covers come before the stations.
-  bool early = false;
-  for (const Signal& s : train.signals) early = early || s.before_stations;
-  if (early) {
-    text.line("[segnali]");
-    for (const Signal& s : train.signals) {
-      if (s.before_stations) signal(text, s);
+  // Slowdowns and signals whose cells or markers a station covers come
+  // before the stations.
+  bool early_slowdowns = false;
+  for (const Slowdown& s : train.slowdowns) early_slowdowns = early_slowdowns || s.before_stations;
+  if (early_slowdowns) {
+    text.line("[rallentamenti]");
+    for (const Slowdown& s : train.slowdowns) {
+      if (s.before_stations) slowdown(text, s);
     }
   }
-  text.line("[stazioni]");
-  for (const Station& s : train.stations) {
+  // The stations and signals in their order: up to the last station in
+  // sections of their own, the signals after it at the end.
+  std::vector<Written> sequence = train.order;
+  if (sequence.empty()) {
+    for (std::size_t i = 0; i < train.signals.size(); ++i) {
+      if (train.signals[i].before_stations) sequence.push_back({false, i});
+    }
+    for (std::size_t k = 0; k < train.stations.size(); ++k) sequence.push_back({true, k});
+    for (std::size_t i = 0; i < train.signals.size(); ++i) {
+      if (!train.signals[i].before_stations) sequence.push_back({false, i});
+    }
+  }
+  std::size_t prefix = 0;
+  for (std::size_t i = 0; i < sequence.size(); ++i) {
+    if (sequence[i].station) prefix = i + 1;
+  }
+  if (prefix == 0) text.line("[stazioni]");
+  for (std::size_t i = 0; i < prefix; ++i) {
+    const Written& w = sequence[i];
+    if (i == 0 || sequence[i - 1].station != w.station) text.line(w.station ? "[stazioni]" : "[segnali]");
+    if (!w.station) {
+      signal(text, train.signals[w.index]);
+      continue;
+    }
+    const Station& s = train.stations[w.index];
     add(text, Record(RecordId::kStation, "stazione")
                   .number(s.position)
                   .number(s.kind)
@@ -188,21 +222,13 @@ std::string write_train_text(const TrainRecords& train) {
   }
   text.line("[rallentamenti]");
   for (const Slowdown& s : train.slowdowns) {
-    add(text, Record(RecordId::kSlowdown, "rallentamento")
-                  .number(s.x)
-                  .number(s.v)
-                  .number(s.l)
-                  .number(s.f_tt)
-                  .number(s.f_ta)
-                  .number(s.d_v));
+    if (!s.before_stations) slowdown(text, s);
   }
   for (const Lowering& l : train.lowerings) {
     add(text, Record(RecordId::kLowering, "abbattimento").number(l.position).number(l.value));
   }
   text.line("[segnali]");
-  for (const Signal& s : train.signals) {
-    if (!s.before_stations) signal(text, s);
-  }
+  for (std::size_t i = prefix; i < sequence.size(); ++i) signal(text, train.signals[sequence[i].index]);
   text.line("[codici]");
   text.line("[fine]");
   return scenario::train_description_header(kWrittenBy) + text.take();
