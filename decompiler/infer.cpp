@@ -416,6 +416,96 @@ std::vector<Stretch> infer_stretches(const Unstamped& set) {
   return stretches;
 }
 
+// What the stretches write on a route of `size` cells that holds no object
+// yet: each cell's tunnel byte, and whether it holds a tunnel marker.
+struct TunnelCells {
+  std::vector<std::uint8_t> tunnel;
+  std::vector<bool> marker;
+};
+TunnelCells tunnel_cells(const std::vector<Stretch>& stretches, std::int64_t size) {
+  TunnelCells cells{std::vector<std::uint8_t>(static_cast<std::size_t>(size), 0),
+                    std::vector<bool>(static_cast<std::size_t>(size), false)};
+  for (std::size_t i = 0; i < stretches.size(); ++i) {
+    const Stretch& stretch = stretches[i];
+    const bool markers = stretch.tipo > 10;
+    std::int64_t tipo = markers ? std::int64_t{stretch.tipo} - 10 : stretch.tipo;
+    if (i > 0 && std::int64_t{stretch.inizio} - stretches[i - 1].fine <= kJoinedStretchGap) tipo = kJoinedStretchType;
+    const std::int64_t first = round_div(stretch.inizio, kCellLength);
+    const std::int64_t last = std::min(round_div(std::int64_t{stretch.fine} - kCellLength, kCellLength), size - 1);
+    for (std::int64_t cell = first, count = 1; cell <= last; ++cell, ++count) {
+      if (cell < 0) continue;
+      cells.tunnel[static_cast<std::size_t>(cell)] = compiler::low_bits<std::uint8_t>(tipo);
+      if (markers && count % 4 == 0) cells.marker[static_cast<std::size_t>(cell)] = true;
+    }
+  }
+  return cells;
+}
+
+// Whether the stretches give the route's tunnel bytes and markers: a marker
+// wherever one shows, and none where no object could have covered it.
+bool stretches_give(const Unstamped& set, const std::vector<Stretch>& stretches) {
+  if (stretches.size() > static_cast<std::size_t>(compiler::kTunnelSlots - 1)) return false;
+  const auto size = static_cast<std::int64_t>(set.route.size());
+  const TunnelCells cells = tunnel_cells(stretches, size);
+  for (std::size_t c = 0; c < set.route.size(); ++c) {
+    const std::uint8_t kind = set.route[c].kind;
+    if (cells.tunnel[c] != set.route[c].tunnel) return false;
+    if (kind == compiler::kTunnelMarker && !cells.marker[c]) return false;
+    if (kind == compiler::kNoObject && cells.marker[c]) return false;
+  }
+  return true;
+}
+
+// Stretches in layers, for routes whose stretches overlapped one another:
+// first stretches with markers that put every marker in its place (their
+// tunnel bytes are written over), then a stretch without markers per run of
+// cells whose tunnel byte is still not the route's. A run whose type is not
+// 3 must start more than 150 m after the stretch before it in the file; an
+// empty stretch (from 0 to 0 m, writing no cell) stands between when it
+// would not. Empty when no such layers give the route.
+std::vector<Stretch> layered_stretches(const Unstamped& set) {
+  const auto& route = set.route;
+  const auto size = static_cast<std::int64_t>(route.size());
+  const auto kind_at = [&](std::int64_t c) { return route[static_cast<std::size_t>(c)].kind; };
+  std::vector<Stretch> stretches;
+  std::vector<bool> placed(static_cast<std::size_t>(size), false);
+  for (std::int64_t m = 0; m < size; ++m) {
+    if (kind_at(m) != compiler::kTunnelMarker || placed[static_cast<std::size_t>(m)]) continue;
+    if (m < 3) return {};
+    // From three cells before the marker, on every fourth cell while the
+    // cells hold a marker or an object that covers one.
+    std::int64_t last = m;
+    for (std::int64_t c = m; c < size && kind_at(c) != compiler::kNoObject; c += 4) {
+      placed[static_cast<std::size_t>(c)] = true;
+      last = c;
+    }
+    stretches.push_back({static_cast<std::int32_t>((m - 3) * kCellLength), static_cast<std::int32_t>((last + 1) * kCellLength), 11});
+  }
+  const TunnelCells marked = tunnel_cells(stretches, size);
+  for (std::int64_t c = 0; c < size;) {
+    const std::uint8_t type = route[static_cast<std::size_t>(c)].tunnel;
+    if (marked.tunnel[static_cast<std::size_t>(c)] == type) {
+      ++c;
+      continue;
+    }
+    std::int64_t end = c;
+    while (end + 1 < size && route[static_cast<std::size_t>(end + 1)].tunnel == type &&
+           marked.tunnel[static_cast<std::size_t>(end + 1)] != type) {
+      ++end;
+    }
+    const std::int64_t inizio = c * kCellLength;
+    if (type != kJoinedStretchType && !stretches.empty() && inizio - stretches.back().fine <= kJoinedStretchGap) {
+      if (inizio <= kJoinedStretchGap) return {};
+      stretches.push_back({0, 0, 0});
+    }
+    stretches.push_back({static_cast<std::int32_t>(inizio), static_cast<std::int32_t>((end + 1) * kCellLength),
+                         tipo_for(type, false)});
+    c = end + 1;
+  }
+  if (!stretches_give(set, stretches)) return {};
+  return stretches;
+}
+
 // A speed word is an s speed times 20 plus a d speed divided by 5. Without
 // d speeds every word is a multiple of 20; with them, the s speed is the
 // multiple of 5 that leaves a d speed nearest to it.
@@ -575,6 +665,11 @@ LineRecords infer_line(const Unstamped& set, Refusals& refusals) {
     line.gradients.push_back(step);
   }
   line.stretches = infer_stretches(set);
+  if (!stretches_give(set, line.stretches)) {
+    // Stretches that overlapped: their layers give the route.
+    std::vector<Stretch> layered = layered_stretches(set);
+    if (!layered.empty()) line.stretches = std::move(layered);
+  }
 
   // Boards, by cell; indication boards in the order of their entries.
   std::vector<std::pair<std::int64_t, std::int64_t>> indications;  // entry, cell
