@@ -540,13 +540,30 @@ bool hides_object(const RouteCell& cell) {
          (cell.param2 != 0 || cell.param3 != 0 || cell.param4 != 0 || cell.param5 != 0);
 }
 
-bool hidden_signal_markers(const std::vector<RouteCell>& route, std::int64_t cell, std::int64_t groups) {
-  if (cell < 8) return false;
-  // The station's own markers cover the first two; the last two remain.
-  for (int j = 3; j <= 4; ++j) {
-    if (route[static_cast<std::size_t>(cell - 2 * j)].marker != static_cast<std::uint8_t>(groups * 10 + j)) return false;
+// Whether a signal in view writes `marker` into cell m.
+bool marker_of_signal_in_view(const std::vector<RouteCell>& route, std::int64_t m, std::uint8_t marker) {
+  for (int j = 1; j <= 4; ++j) {
+    const std::int64_t c = m + 2 * j;
+    if (c >= static_cast<std::int64_t>(route.size())) break;
+    const RouteCell& cell = route[static_cast<std::size_t>(c)];
+    if (cell.kind == compiler::kSignal && static_cast<std::uint8_t>(floor_mod(cell.param4, 10) * 10 + j) == marker) {
+      return true;
+    }
   }
-  return true;
+  return false;
+}
+
+// A signal under the stop cell `cell` shows by one of its markers that no
+// signal in view writes (the station's own markers cover the first two,
+// unless its kind writes none, and later markers may cover any).
+bool hidden_signal_markers(const std::vector<RouteCell>& route, std::int64_t cell, std::int64_t groups) {
+  for (int j = 1; j <= 4; ++j) {
+    const std::int64_t m = cell - 2 * j;
+    if (m < 0) break;
+    const auto marker = static_cast<std::uint8_t>(groups * 10 + j);
+    if (route[static_cast<std::size_t>(m)].marker == marker && !marker_of_signal_in_view(route, m, marker)) return true;
+  }
+  return false;
 }
 
 bool hides_signal(const std::vector<RouteCell>& route, std::int64_t cell) {
