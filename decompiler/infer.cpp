@@ -1045,10 +1045,21 @@ TrainRecords infer_train(const Unstamped& set, LineRecords& line, Refusals& refu
     int best = -1;
     for (std::int64_t g = groups; g < 2560; g += 10) {
       if (cell.param5 != 0 && g / 3 != 2) continue;
+      // A marker counts when no other signal in view writes it there with
+      // its plain group kinds.
       int score = 0;
       for (int j = 1; j <= 4; ++j) {
-        const RouteCell* marker = cell_at(c - 2 * j);
-        if (marker && marker->marker == static_cast<std::uint8_t>(g * 10 + j)) ++score;
+        const std::int64_t m = c - 2 * j;
+        const RouteCell* marker = cell_at(m);
+        const auto value = static_cast<std::uint8_t>(g * 10 + j);
+        if (!marker || marker->marker != value) continue;
+        bool other = false;
+        for (int k = 1; k <= 4 && !other; ++k) {
+          const RouteCell* writer = cell_at(m + 2 * k);
+          other = m + 2 * k != c && writer && writer->kind == compiler::kSignal &&
+                  static_cast<std::uint8_t>(floor_mod(writer->param4, 10) * 10 + k) == value;
+        }
+        if (!other) ++score;
       }
       if (score > best) {
         best = score;
