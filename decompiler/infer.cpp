@@ -446,6 +446,9 @@ TunnelCells tunnel_cells(const std::vector<Stretch>& stretches, std::int64_t siz
 bool stretches_give(const Unstamped& set, const std::vector<Stretch>& stretches) {
   if (stretches.size() > static_cast<std::size_t>(compiler::kTunnelSlots - 1)) return false;
   const auto size = static_cast<std::int64_t>(set.route.size());
+  for (const Stretch& stretch : stretches) {
+    if (std::int64_t{stretch.inizio} + 2 * kCellLength > kCellLength * std::int64_t{set.last_cell}) return false;
+  }
   const TunnelCells cells = tunnel_cells(stretches, size);
   for (std::size_t c = 0; c < set.route.size(); ++c) {
     const std::uint8_t kind = set.route[c].kind;
@@ -471,36 +474,50 @@ std::vector<Stretch> layered_stretches(const Unstamped& set) {
   std::vector<bool> placed(static_cast<std::size_t>(size), false);
   for (std::int64_t m = 0; m < size; ++m) {
     if (kind_at(m) != compiler::kTunnelMarker || placed[static_cast<std::size_t>(m)]) continue;
-    if (m < 3) return {};
-    // From three cells before the marker, on every fourth cell while the
-    // cells hold a marker or an object that covers one.
+    // The last cell a stretch may start in: the reading refuses a start
+    // within 100 m of the route's end.
+    const std::int64_t last_start = std::int64_t{set.last_cell} - 2;
+    // From three cells before the marker (or a step of four earlier, over
+    // cells that hold a marker or an object, near the route's end), on every
+    // fourth cell while the cells hold a marker or an object that covers one.
+    std::int64_t first = m - 3;
+    while (first > last_start && first - 4 >= 0 && kind_at(first - 1) != compiler::kNoObject) first -= 4;
+    if (first < 0 || first > last_start) return {};
     std::int64_t last = m;
-    for (std::int64_t c = m; c < size && kind_at(c) != compiler::kNoObject; c += 4) {
+    for (std::int64_t c = first + 3; c < size && kind_at(c) != compiler::kNoObject; c += 4) {
       placed[static_cast<std::size_t>(c)] = true;
       last = c;
     }
-    stretches.push_back({static_cast<std::int32_t>((m - 3) * kCellLength), static_cast<std::int32_t>((last + 1) * kCellLength), 11});
+    stretches.push_back({static_cast<std::int32_t>(first * kCellLength),
+                         static_cast<std::int32_t>((last + 1) * kCellLength), 11});
   }
-  const TunnelCells marked = tunnel_cells(stretches, size);
-  for (std::int64_t c = 0; c < size;) {
-    const std::uint8_t type = route[static_cast<std::size_t>(c)].tunnel;
-    if (marked.tunnel[static_cast<std::size_t>(c)] == type) {
-      ++c;
-      continue;
+  // The tunnel bytes, in rounds: a run that starts too near the route's end
+  // starts earlier, over cells that the next round puts right.
+  for (int round = 0; round < 3; ++round) {
+    const TunnelCells marked = tunnel_cells(stretches, size);
+    bool changed = false;
+    for (std::int64_t c = 0; c < size;) {
+      const std::uint8_t type = route[static_cast<std::size_t>(c)].tunnel;
+      if (marked.tunnel[static_cast<std::size_t>(c)] == type) {
+        ++c;
+        continue;
+      }
+      std::int64_t end = c;
+      while (end + 1 < size && route[static_cast<std::size_t>(end + 1)].tunnel == type &&
+             marked.tunnel[static_cast<std::size_t>(end + 1)] != type) {
+        ++end;
+      }
+      const std::int64_t inizio = std::min(c, std::int64_t{set.last_cell} - 2) * kCellLength;
+      if (type != kJoinedStretchType && !stretches.empty() && inizio - stretches.back().fine <= kJoinedStretchGap) {
+        if (inizio <= kJoinedStretchGap) return {};
+        stretches.push_back({0, 0, 0});
+      }
+      stretches.push_back({static_cast<std::int32_t>(inizio), static_cast<std::int32_t>((end + 1) * kCellLength),
+                           tipo_for(type, false)});
+      changed = true;
+      c = end + 1;
     }
-    std::int64_t end = c;
-    while (end + 1 < size && route[static_cast<std::size_t>(end + 1)].tunnel == type &&
-           marked.tunnel[static_cast<std::size_t>(end + 1)] != type) {
-      ++end;
-    }
-    const std::int64_t inizio = c * kCellLength;
-    if (type != kJoinedStretchType && !stretches.empty() && inizio - stretches.back().fine <= kJoinedStretchGap) {
-      if (inizio <= kJoinedStretchGap) return {};
-      stretches.push_back({0, 0, 0});
-    }
-    stretches.push_back({static_cast<std::int32_t>(inizio), static_cast<std::int32_t>((end + 1) * kCellLength),
-                         tipo_for(type, false)});
-    c = end + 1;
+    if (!changed) break;
   }
   if (!stretches_give(set, stretches)) return {};
   return stretches;
