@@ -460,18 +460,33 @@ bool stretches_give(const Unstamped& set, const std::vector<Stretch>& stretches)
 }
 
 // Stretches in layers, for routes whose stretches overlapped one another:
-// first stretches with markers that put every marker in its place (their
-// tunnel bytes are written over), then a stretch without markers per run of
+// the stretches found that put no marker on an empty cell, stretches with
+// markers that put every other marker in its place (their tunnel bytes are
+// written over), then a stretch without markers per run of
 // cells whose tunnel byte is still not the route's. A run whose type is not
 // 3 must start more than 150 m after the stretch before it in the file; an
 // empty stretch (from 0 to 0 m, writing no cell) stands between when it
 // would not. Empty when no such layers give the route.
-std::vector<Stretch> layered_stretches(const Unstamped& set) {
+std::vector<Stretch> layered_stretches(const Unstamped& set, const std::vector<Stretch>& found) {
   const auto& route = set.route;
   const auto size = static_cast<std::int64_t>(route.size());
   const auto kind_at = [&](std::int64_t c) { return route[static_cast<std::size_t>(c)].kind; };
   std::vector<Stretch> stretches;
   std::vector<bool> placed(static_cast<std::size_t>(size), false);
+  // The stretches found one per run stay, but for those that put a marker
+  // where the route shows an empty cell.
+  for (const Stretch& stretch : found) {
+    const TunnelCells own = tunnel_cells({stretch}, size);
+    bool fits = true;
+    for (std::int64_t c = 0; c < size && fits; ++c) {
+      fits = !own.marker[static_cast<std::size_t>(c)] || kind_at(c) != compiler::kNoObject;
+    }
+    if (!fits) continue;
+    stretches.push_back(stretch);
+    for (std::int64_t c = 0; c < size; ++c) {
+      if (own.marker[static_cast<std::size_t>(c)]) placed[static_cast<std::size_t>(c)] = true;
+    }
+  }
   for (std::int64_t m = 0; m < size; ++m) {
     if (kind_at(m) != compiler::kTunnelMarker || placed[static_cast<std::size_t>(m)]) continue;
     // The last cell a stretch may start in: the reading refuses a start
@@ -701,7 +716,7 @@ LineRecords infer_line(const Unstamped& set, Refusals& refusals) {
   line.stretches = infer_stretches(set);
   if (!stretches_give(set, line.stretches)) {
     // Stretches that overlapped: their layers give the route.
-    std::vector<Stretch> layered = layered_stretches(set);
+    std::vector<Stretch> layered = layered_stretches(set, line.stretches);
     if (!layered.empty()) line.stretches = std::move(layered);
   }
 
