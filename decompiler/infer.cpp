@@ -885,11 +885,13 @@ TrainRecords infer_train(const Unstamped& set, LineRecords& line, Refusals& refu
     return index >= 0 && index < size ? &route[static_cast<std::size_t>(index)] : nullptr;
   };
   // A stop cell that may stand over a slowdown's cell whose param2 and
-  // param3 were p2 and p3 (param4 and param5 the slowdown leaves at 0).
+  // param3 were p2 and p3 (param4 and param5 the slowdown leaves at 0). A
+  // signal under it would show the same, but for markers that a slowdown's
+  // cell does not explain: the slowdown that needs the cell takes it.
   const auto under_stop = [&](std::int64_t index, std::int16_t p2, std::int16_t p3) {
     const RouteCell* cell = cell_at(index);
     return cell && cell->kind == compiler::kStationStop && !claimed.count(index) && cell->param2 == p2 &&
-           cell->param3 == p3 && cell->param4 == 0 && cell->param5 == 0 && !hides_signal(route, index);
+           cell->param3 == p3 && cell->param4 == 0 && cell->param5 == 0;
   };
   const auto shows = [&](std::int64_t index, std::uint8_t kind, std::int16_t p1, std::int16_t p2, std::int16_t p3) {
     const RouteCell* cell = cell_at(index);
@@ -972,8 +974,9 @@ TrainRecords infer_train(const Unstamped& set, LineRecords& line, Refusals& refu
 
   // Starts in view, each with the nearest end after it that has its values
   // (slowdowns of the same values give the same cells whichever end each
-  // takes); one without is ended under a later stop cell that keeps its
-  // values, or else in its own cell, which its start then covers.
+  // takes). One without ends in its own cell, which its start then covers:
+  // an end under a later stop cell gives the same cells, since the stop cell
+  // keeps the values that the start shows too.
   for (std::int64_t s = 0; s < size; ++s) {
     const RouteCell& start = route[static_cast<std::size_t>(s)];
     if (start.kind != compiler::kSlowdownStart) continue;
@@ -984,20 +987,12 @@ TrainRecords infer_train(const Unstamped& set, LineRecords& line, Refusals& refu
     }
     claimed.insert(s);
     if (t) claimed.insert(*t);
-    bool end_under_stop = false;
-    if (!t) {
-      for (std::int64_t c = s + 1; c < size && !t; ++c) {
-        if (under_stop(c, start.param2, start.param3)) t = c;
-      }
-      end_under_stop = t.has_value();
-      if (t) claimed.insert(*t);
-    }
     const std::optional<Placement> placement = place(s, start.param1, start.param2);
     if (!placement) {
       refusals.cell(s, "kind", "no slowdown that starts in this cell has its warning board where the cells show one");
       continue;
     }
-    add_slowdown(s, t.value_or(s), start, *placement, end_under_stop);
+    add_slowdown(s, t.value_or(s), start, *placement, false);
   }
   // Ends in view that no start in view takes: their start lies under an
   // earlier stop cell that keeps its values.
@@ -1066,7 +1061,8 @@ TrainRecords infer_train(const Unstamped& set, LineRecords& line, Refusals& refu
   std::vector<std::int64_t> signal_groups;  // sx * 3 + dx of each signal
   for (std::int64_t c = 0; c < size; ++c) {
     const RouteCell& cell = route[static_cast<std::size_t>(c)];
-    const bool hidden = hides_object(cell) && hides_signal(route, c);
+    // A stop cell over a slowdown's cell stands over no signal.
+    const bool hidden = hides_object(cell) && hides_signal(route, c) && !claimed.count(c);
     if (cell.kind != compiler::kSignal && !hidden) continue;
     Signal signal;
     signal.cell = c;
