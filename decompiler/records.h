@@ -159,6 +159,9 @@ struct TrainRecords {
   // byte is the one it shows. Empty: the signals under a stop cell or
   // markers (before_stations), the stations, then the other signals.
   std::vector<Written> order;
+  // The last station after every other record: for a set whose reading
+  // stopped on an error at that station.
+  bool last_station_last = false;
 };
 
 // A compiled scenario with its stamps taken out again: the model as the
