@@ -481,7 +481,17 @@ std::string_view what_does_not_come_back() {
          "one of 125 km/h are both stored as 25, so 125 comes back). The texts hold one record per feature, the "
          "simplest that gives the bytes, with positions on the 50 m grid where the rounding allows. Without a "
          "line data file (a set compiled with --no-plan) the texts hold no curves: compile them with --no-plan "
-         "for the same two files.";
+         "for the same two files. Where one record was written over another's cells, the texts write them in an "
+         "order that covers them the same way: signals and slowdowns under a station's stop cell or approach "
+         "markers come before the stations, and stations and signals whose approach markers meet stand in the "
+         "order that leaves the markers the files show. What a stop cell keeps of the object under it comes back "
+         "as a slowdown's cell where a slowdown needs it, as a signal where its time or one of its markers shows "
+         "it, and otherwise as maximum-speed boards. A slowdown whose end is not in view (a station's stop cell "
+         "covers it) comes back ending in its own start cell, of length 0: the files are the same. A slowdown "
+         "whose approach boards met a taken cell comes back without them. Mountain stretches that overlapped come "
+         "back in layers: the stretches with markers first, then one stretch per run of a tunnel type, with an "
+         "empty stretch (montagna, 0, 0, 0) between two runs where the 150 m rule would turn the second into type "
+         "3. A set whose reading stopped at its last station comes back with every other record before it.";
 }
 
 Decompiled decompile_bytes(const CompiledBytes& files) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "decompiler/records.h"
 #include "model/rounding.h"
@@ -475,17 +476,23 @@ std::vector<Stretch> layered_stretches(const Unstamped& set, const std::vector<S
   std::vector<bool> placed(static_cast<std::size_t>(size), false);
   // The stretches found one per run stay, but for those that put a marker
   // where the route shows an empty cell.
+  constexpr auto kMostStretches = static_cast<std::size_t>(compiler::kTunnelSlots - 1);
+  if (found.size() > kMostStretches) return {};
   for (const Stretch& stretch : found) {
-    const TunnelCells own = tunnel_cells({stretch}, size);
-    bool fits = true;
-    for (std::int64_t c = 0; c < size && fits; ++c) {
-      fits = !own.marker[static_cast<std::size_t>(c)] || kind_at(c) != compiler::kNoObject;
+    // Its markers: every fourth of its cells.
+    std::vector<std::int64_t> markers;
+    if (stretch.tipo > 10) {
+      const std::int64_t first = round_div(stretch.inizio, kCellLength);
+      const std::int64_t last = std::min(round_div(std::int64_t{stretch.fine} - kCellLength, kCellLength), size - 1);
+      for (std::int64_t c = first + 3; c <= last; c += 4) {
+        if (c >= 0) markers.push_back(c);
+      }
     }
-    if (!fits) continue;
+    if (std::any_of(markers.begin(), markers.end(), [&](std::int64_t c) { return kind_at(c) == compiler::kNoObject; })) {
+      continue;
+    }
     stretches.push_back(stretch);
-    for (std::int64_t c = 0; c < size; ++c) {
-      if (own.marker[static_cast<std::size_t>(c)]) placed[static_cast<std::size_t>(c)] = true;
-    }
+    for (const std::int64_t c : markers) placed[static_cast<std::size_t>(c)] = true;
   }
   for (std::int64_t m = 0; m < size; ++m) {
     if (kind_at(m) != compiler::kTunnelMarker || placed[static_cast<std::size_t>(m)]) continue;
@@ -505,6 +512,7 @@ std::vector<Stretch> layered_stretches(const Unstamped& set, const std::vector<S
     }
     stretches.push_back({static_cast<std::int32_t>(first * kCellLength),
                          static_cast<std::int32_t>((last + 1) * kCellLength), 11});
+    if (stretches.size() > kMostStretches) return {};
   }
   // The tunnel bytes, in rounds: a run that starts too near the route's end
   // starts earlier, over cells that the next round puts right.
@@ -531,6 +539,7 @@ std::vector<Stretch> layered_stretches(const Unstamped& set, const std::vector<S
                            tipo_for(type, false)});
       changed = true;
       c = end + 1;
+      if (stretches.size() > kMostStretches) return {};
     }
     if (!changed) break;
   }
@@ -977,13 +986,24 @@ TrainRecords infer_train(const Unstamped& set, LineRecords& line, Refusals& refu
   // takes). One without ends in its own cell, which its start then covers:
   // an end under a later stop cell gives the same cells, since the stop cell
   // keeps the values that the start shows too.
+  std::map<std::tuple<std::int16_t, std::int16_t, std::int16_t>, std::set<std::int64_t>> ends_by_values;
+  std::vector<std::int64_t> stop_cells;
+  for (std::int64_t c = 0; c < size; ++c) {
+    const RouteCell& cell = route[static_cast<std::size_t>(c)];
+    if (cell.kind == compiler::kSlowdownEnd && cell.param4 == 0 && cell.param5 == 0) {
+      ends_by_values[{cell.param1, cell.param2, cell.param3}].insert(c);
+    }
+    if (cell.kind == compiler::kStationStop) stop_cells.push_back(c);
+  }
   for (std::int64_t s = 0; s < size; ++s) {
     const RouteCell& start = route[static_cast<std::size_t>(s)];
     if (start.kind != compiler::kSlowdownStart) continue;
     if (start.param4 != 0 || start.param5 != 0) refusals.cell(s, "param4", "a slowdown writes no param4 or param5");
     std::optional<std::int64_t> t;
-    for (std::int64_t c = s + 1; c < size && !t; ++c) {
-      if (shows(c, compiler::kSlowdownEnd, start.param1, start.param2, start.param3)) t = c;
+    auto& ends = ends_by_values[{start.param1, start.param2, start.param3}];
+    if (const auto next = ends.upper_bound(s); next != ends.end()) {
+      t = *next;
+      ends.erase(next);
     }
     claimed.insert(s);
     if (t) claimed.insert(*t);
@@ -999,7 +1019,8 @@ TrainRecords infer_train(const Unstamped& set, LineRecords& line, Refusals& refu
   for (std::int64_t t = 0; t < size; ++t) {
     if (kind_of(t) != compiler::kSlowdownEnd || claimed.count(t)) continue;
     const RouteCell& values = route[static_cast<std::size_t>(t)];
-    for (std::int64_t s = t - 1; s >= 0; --s) {
+    for (auto stop = std::lower_bound(stop_cells.begin(), stop_cells.end(), t); stop != stop_cells.begin();) {
+      const std::int64_t s = *--stop;
       if (!under_stop(s, values.param2, values.param3)) continue;
       if (const std::optional<Placement> placement = place(s, values.param1, values.param2)) {
         add_slowdown(s, t, values, *placement, true);
@@ -1038,11 +1059,27 @@ TrainRecords infer_train(const Unstamped& set, LineRecords& line, Refusals& refu
                         " that belongs to no slowdown start");
     }
   }
-  // Stop cells that a slowdown's cell lies under are no boards' cells.
+  // Stop cells that a slowdown's cell lies under are no boards' cells: an
+  // indication board whose cell no stop cell shows goes under another one.
   std::erase_if(line.speed_boards, [&](const SpeedBoards& boards) {
     const std::int64_t cell = std::int64_t{boards.posizione} / kCellLength + 1;
     return kind_of(cell) == compiler::kStationStop && claimed.count(cell);
   });
+  std::set<std::int64_t> board_cells;
+  for (const IndicationBoard& board : line.indication_boards) board_cells.insert(board.position / kCellLength + 1);
+  for (IndicationBoard& board : line.indication_boards) {
+    const std::int64_t cell = board.position / kCellLength + 1;
+    if (kind_of(cell) != compiler::kStationStop || !claimed.count(cell)) continue;
+    for (auto stop = stop_cells.rbegin(); stop != stop_cells.rend(); ++stop) {
+      if (claimed.count(*stop) || board_cells.count(*stop) || hides_object(route[static_cast<std::size_t>(*stop)])) {
+        continue;
+      }
+      board_cells.erase(cell);
+      board_cells.insert(*stop);
+      board.position = static_cast<std::int32_t>((*stop - 1) * kCellLength);
+      break;
+    }
+  }
 
   // Lowering records: every kind 13, and every kind 12 but those of value
   // 180, which the post-pass may have placed (add_lowering_points).

@@ -2,7 +2,8 @@
 // the same three files byte for byte, and decompiling those gives the same
 // texts again. Over every golden case, the embedded scenario, the generated
 // long scenarios and random scenarios (DECOMPILE_ROUND_TRIPS of them, 300
-// by default; bench/decompile_round_trips COUNT runs any number).
+// by default, with their records apart and laid over one another;
+// bench/decompile_round_trips [--overlapping] COUNT runs any number).
 
 #include <gtest/gtest.h>
 
@@ -99,22 +100,46 @@ std::uint64_t random_round_trips() {
   return count ? std::strtoull(count, nullptr, 10) : 300;
 }
 
-TEST(DecompileRoundTrip, RandomScenariosComeBack) {
-  const std::uint64_t count = random_round_trips();
+// The round trip over random scenarios of one kind; the decompiled train
+// texts that hold a record before the stations (one a station's stop cell or
+// markers were written over) are counted.
+struct RandomTrips {
   std::uint64_t compiled = 0;
+  std::uint64_t records_under_stations = 0;
+};
+
+RandomTrips random_round_trips(bench::Writers writers, const char* option) {
+  const std::uint64_t count = random_round_trips();
+  RandomTrips trips;
   for (std::uint64_t seed = 1; seed <= count; ++seed) {
-    const bench::GeneratedScenario scenario = bench::random_scenario(seed);
+    const bench::GeneratedScenario scenario = bench::random_scenario(seed, writers);
     const RoundTrip trip = bench::decompile_round_trip(scenario.line_description, scenario.train_description,
                                                        "Casuale", std::to_string(seed));
     if (trip.outcome == RoundTrip::Outcome::kNoOutput) continue;
-    ++compiled;
+    ++trips.compiled;
     EXPECT_EQ(bench::outcome_name(trip.outcome), "same")
-        << "seed " << seed << " (bench/decompile_round_trips 1 " << seed << " FOLDER writes its texts)\n"
+        << "seed " << seed << " (bench/decompile_round_trips " << option << "1 " << seed
+        << " FOLDER writes its texts)\n"
         << trip.detail;
+    const std::size_t stations = trip.train_text.find("[stazioni]");
+    const std::size_t early = std::min(trip.train_text.find("rallentamento"), trip.train_text.find("segnale"));
+    if (early < stations && stations != std::string::npos) ++trips.records_under_stations;
   }
   // The generator is meant to give scenarios that compile: a property over
   // no files would hold for nothing.
-  EXPECT_GE(compiled, count * 9 / 10);
+  EXPECT_GE(trips.compiled, count * 9 / 10);
+  return trips;
+}
+
+TEST(DecompileRoundTrip, RandomScenariosComeBack) { random_round_trips(bench::Writers::kApart, ""); }
+
+// Records laid over one another as the format lets them be: stop cells over
+// signals, slowdowns and boards, markers over markers, nested slowdowns,
+// overlapping stretches. Every set comes back, and the sets do hold such
+// records (a fifth of them at least put a record before the stations).
+TEST(DecompileRoundTrip, RandomScenariosWithOverlappingWritersComeBack) {
+  const RandomTrips trips = random_round_trips(bench::Writers::kOverlapping, "--overlapping ");
+  EXPECT_GE(trips.records_under_stations, trips.compiled / 5);
 }
 
 }  // namespace
