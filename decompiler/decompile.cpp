@@ -491,7 +491,8 @@ std::string_view what_does_not_come_back() {
          "whose approach boards met a taken cell comes back without them. Mountain stretches that overlapped come "
          "back in layers: the stretches with markers first, then one stretch per run of a tunnel type, with an "
          "empty stretch (montagna, 0, 0, 0) between two runs where the 150 m rule would turn the second into type "
-         "3. A set whose reading stopped at its last station comes back with every other record before it.";
+         "3; a marker on open line (which only a stretch of type 0 over a marked one leaves) is refused. A set "
+         "whose reading stopped at its last station comes back with every other record before it.";
 }
 
 Decompiled decompile_bytes(const CompiledBytes& files) {

@@ -467,7 +467,9 @@ bool stretches_give(const Unstamped& set, const std::vector<Stretch>& stretches)
 // cells whose tunnel byte is still not the route's. A run whose type is not
 // 3 must start more than 150 m after the stretch before it in the file; an
 // empty stretch (from 0 to 0 m, writing no cell) stands between when it
-// would not. Empty when no such layers give the route.
+// would not. Empty when no such layers give the route, or only with open
+// line written over a marked stretch (a stretch of type 0, which the format
+// does not document).
 std::vector<Stretch> layered_stretches(const Unstamped& set, const std::vector<Stretch>& found) {
   const auto& route = set.route;
   const auto size = static_cast<std::int64_t>(route.size());
@@ -505,8 +507,16 @@ std::vector<Stretch> layered_stretches(const Unstamped& set, const std::vector<S
     std::int64_t first = m - 3;
     while (first > last_start && first - 4 >= 0 && kind_at(first - 1) != compiler::kNoObject) first -= 4;
     if (first < 0 || first > last_start) return {};
+    // A marked stretch wrote its tunnel byte in every cell up to its last
+    // marker: the steps end where the cells leave the tunnel.
+    const auto in_tunnel = [&](std::int64_t from, std::int64_t to) {
+      for (std::int64_t c = from; c <= to; ++c) {
+        if (route[static_cast<std::size_t>(c)].tunnel == 0) return false;
+      }
+      return true;
+    };
     std::int64_t last = m;
-    for (std::int64_t c = first + 3; c < size && kind_at(c) != compiler::kNoObject; c += 4) {
+    for (std::int64_t c = first + 3; c < size && kind_at(c) != compiler::kNoObject && in_tunnel(c - 3, c); c += 4) {
       placed[static_cast<std::size_t>(c)] = true;
       last = c;
     }
@@ -530,6 +540,9 @@ std::vector<Stretch> layered_stretches(const Unstamped& set, const std::vector<S
              marked.tunnel[static_cast<std::size_t>(end + 1)] != type) {
         ++end;
       }
+      // Open line over a marked stretch only a stretch of type 0 (none of
+      // the documented types) would give: such a route is refused.
+      if (type == 0) return {};
       const std::int64_t inizio = std::min(c, std::int64_t{set.last_cell} - 2) * kCellLength;
       if (type != kJoinedStretchType && !stretches.empty() && inizio - stretches.back().fine <= kJoinedStretchGap) {
         if (inizio <= kJoinedStretchGap) return {};
@@ -1046,6 +1059,36 @@ TrainRecords infer_train(const Unstamped& set, LineRecords& line, Refusals& refu
       values.param1 = warning.param1;
       add_slowdown(s, s, values, *placement, true);
       break;
+    }
+  }
+  // Approach boards in view that no slowdown takes: their warning lies under
+  // the stop cell just after them, and their start and end under one about
+  // 1150 m on. No cell keeps such a slowdown's speed: it comes back at the
+  // lowest speed slowdowns are written with.
+  constexpr std::int16_t kUnseenSpeed = 30;
+  for (std::int64_t b = 0; b < size; ++b) {
+    const RouteCell& first = route[static_cast<std::size_t>(b)];
+    if (first.kind != compiler::kSlowdownApproach || first.param1 != 1 || claimed.count(b)) continue;
+    // The warning stands one cell after the boards, or two where the
+    // rounding of the position sends them apart.
+    bool found = false;
+    for (std::int64_t w = b + 1; w <= b + 2 && !found; ++w) {
+      const RouteCell* warning = cell_at(w);
+      if (!warning || !under_stop(w, warning->param2, 0)) continue;
+      const std::int16_t d = warning->param2;
+      const std::int64_t cells_on = kWarningDistance / kCellLength;
+      for (std::int64_t s = b + cells_on - 1; s <= b + cells_on + 2 && !found; ++s) {
+        const RouteCell* stop = cell_at(s);
+        if (!stop || !under_stop(s, d, stop->param3)) continue;
+        const std::optional<Placement> placement = place(s, kUnseenSpeed, d);
+        if (!placement || std::find(placement->cells.begin(), placement->cells.end(), b) == placement->cells.end()) {
+          continue;
+        }
+        RouteCell values = *stop;
+        values.param1 = kUnseenSpeed;
+        add_slowdown(s, s, values, *placement, true);
+        found = true;
+      }
     }
   }
   for (std::int64_t c = 0; c < size; ++c) {
