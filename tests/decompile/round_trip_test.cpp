@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/long_scenario.h"
@@ -92,6 +93,47 @@ TEST(DecompileRoundTrip, GeneratedLongScenariosComeBack) {
     const bench::GeneratedScenario generated = bench::generate_scenario(length);
     expect_same(bench::decompile_round_trip(generated.line_description, generated.train_description,
                                             bench::kGeneratedScenarioId, bench::kGeneratedTrainId));
+  }
+}
+
+// Sets where one record's cells were written over by another's, each from a
+// short pair of texts: every one comes back byte for byte.
+TEST(DecompileRoundTrip, RecordsWrittenOverOneAnotherComeBack) {
+  // A 6000 m line: two mountain stretches that overlap (the second compiles
+  // as type 3 and keeps the first's markers), an indication board on the
+  // first's marker in cell 37, speed boards in cell 80. The
+  // station at 4000 m has its stop cell in cell 83 and markers in 82 to 79.
+  constexpr std::string_view kLine =
+      "[generale]\r\nlunghezza percorso, 6000\r\n[montagne]\r\nmontagna, 1500, 2500, 12\r\n"
+      "montagna, 2300, 3100, 11\r\n[cartelli]\r\nindicatori_vmax, 3950, 90, 100, 105, 1, , , , 0\r\n"
+      "cartello_indicatore, 1800, (GALLERIA)(PROVA)\r\n[fine]\r\n";
+  constexpr std::string_view kHead =
+      "[generale]\r\nnumero vetture, 6\r\npercentuale massa frenata, 120\r\nsabbia, 200\r\norologio, 8, 0, 0\r\n"
+      "aderenza, 0, 100\r\nvelocita, 0, 100\r\n";
+  constexpr std::string_view kStation = "stazione, 4000, 12, 400, 0, 0, 0, 1, 1, 0, 4, 1, 1, 0, 8, 7, 0, ARRIVO\r\n";
+  struct Case {
+    const char* what;
+    std::string before;  // records before the station
+    std::string after;   // records after it
+  };
+  const std::vector<Case> cases = {
+      {"the station over a signal whose last markers show", "segnale, 4100, 1, 4, 1, 0, 0, 2, 1, 0, 0, 0\r\n", ""},
+      {"the station over a signal with a time", "segnale, 4100, 2, 4, 1, 0, 0, 0, 0, 0, 0, 215\r\n", ""},
+      {"the station over a slowdown's start", "rallentamento, 4100, 60, 500, 2, 1, 10\r\n", ""},
+      {"the station over a slowdown's end", "rallentamento, 3000, 90, 1100, 3, 0, 0\r\n", ""},
+      {"the station over a slowdown's warning", "rallentamento, 5300, 30, 200, 1, 0, 0\r\n", ""},
+      {"a signal whose markers cover the station's", "", "segnale, 4200, 2, 4, 0, 0, 0, 1, 1, 0, 0, 0\r\n"},
+      {"signals whose markers meet, the later one first", "",
+       "segnale, 3100, 1, 4, 0, 0, 0, 0, 0, 0, 0, 0\r\nsegnale, 3000, 2, 4, 1, 0, 0, 1, 0, 0, 0, 0\r\n"},
+      {"a slowdown inside another of the same values", "",
+       "rallentamento, 2000, 60, 1500, 0, 0, 0\r\nrallentamento, 2500, 60, 400, 0, 0, 0\r\n"},
+      {"a slowdown whose approach boards meet the speed boards", "",
+       "rallentamento, 5200, 60, 300, 0, 1, 0\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string train = std::string(kHead) + c.before + std::string(kStation) + c.after + "[fine]\r\n";
+    expect_same(bench::decompile_round_trip(kLine, train, "S", "T"));
   }
 }
 
