@@ -999,6 +999,7 @@ TrainRecords infer_train(const Unstamped& set, LineRecords& line, Refusals& refu
   // takes). One without ends in its own cell, which its start then covers:
   // an end under a later stop cell gives the same cells, since the stop cell
   // keeps the values that the start shows too.
+  constexpr auto kMostStations = static_cast<std::size_t>(compiler::kFirstBoardEntry);
   std::map<std::tuple<std::int16_t, std::int16_t, std::int16_t>, std::set<std::int64_t>> ends_by_values;
   std::vector<std::int64_t> stop_cells;
   for (std::int64_t c = 0; c < size; ++c) {
@@ -1032,7 +1033,11 @@ TrainRecords infer_train(const Unstamped& set, LineRecords& line, Refusals& refu
   for (std::int64_t t = 0; t < size; ++t) {
     if (kind_of(t) != compiler::kSlowdownEnd || claimed.count(t)) continue;
     const RouteCell& values = route[static_cast<std::size_t>(t)];
-    for (auto stop = std::lower_bound(stop_cells.begin(), stop_cells.end(), t); stop != stop_cells.begin();) {
+    // Every station writes one stop cell: a compile writes no more of them
+    // than the scenario table has station entries, and no more are tried.
+    std::size_t tried = 0;
+    for (auto stop = std::lower_bound(stop_cells.begin(), stop_cells.end(), t);
+         stop != stop_cells.begin() && tried++ < kMostStations;) {
       const std::int64_t s = *--stop;
       if (!under_stop(s, values.param2, values.param3)) continue;
       if (const std::optional<Placement> placement = place(s, values.param1, values.param2)) {
@@ -1113,7 +1118,8 @@ TrainRecords infer_train(const Unstamped& set, LineRecords& line, Refusals& refu
   for (IndicationBoard& board : line.indication_boards) {
     const std::int64_t cell = board.position / kCellLength + 1;
     if (kind_of(cell) != compiler::kStationStop || !claimed.count(cell)) continue;
-    for (auto stop = stop_cells.rbegin(); stop != stop_cells.rend(); ++stop) {
+    std::size_t tried = 0;
+    for (auto stop = stop_cells.rbegin(); stop != stop_cells.rend() && tried++ < kMostStations; ++stop) {
       if (claimed.count(*stop) || board_cells.count(*stop) || hides_object(route[static_cast<std::size_t>(*stop)])) {
         continue;
       }
