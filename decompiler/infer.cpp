@@ -930,6 +930,7 @@ TrainRecords infer_train(const Unstamped& set, LineRecords& line, Refusals& refu
     bool boards = false;
     bool under_stops = false;
     std::vector<std::int64_t> cells;  // warning and boards
+    int shown = 0;                    // of those, the cells that show them
   };
   const auto place = [&](std::int64_t s, std::int16_t v, std::int16_t d) -> std::optional<Placement> {
     std::optional<Placement> best;
@@ -971,6 +972,7 @@ TrainRecords infer_train(const Unstamped& set, LineRecords& line, Refusals& refu
         }
       }
       if (shown > best_shown) {
+        placement.shown = shown;
         best = placement;
         best_shown = shown;
       }
@@ -1035,16 +1037,22 @@ TrainRecords infer_train(const Unstamped& set, LineRecords& line, Refusals& refu
     const RouteCell& values = route[static_cast<std::size_t>(t)];
     // Every station writes one stop cell: a compile writes no more of them
     // than the scenario table has station entries, and no more are tried.
+    // Of the stop cells that can hold the start, the one whose warning and
+    // boards take the most cells in view, the nearest of those.
     std::size_t tried = 0;
+    std::optional<std::int64_t> best_start;
+    std::optional<Placement> best;
     for (auto stop = std::lower_bound(stop_cells.begin(), stop_cells.end(), t);
          stop != stop_cells.begin() && tried++ < kMostStations;) {
       const std::int64_t s = *--stop;
       if (!under_stop(s, values.param2, values.param3)) continue;
-      if (const std::optional<Placement> placement = place(s, values.param1, values.param2)) {
-        add_slowdown(s, t, values, *placement, true);
-        break;
+      const std::optional<Placement> placement = place(s, values.param1, values.param2);
+      if (placement && (!best || placement->shown > best->shown)) {
+        best_start = s;
+        best = placement;
       }
     }
+    if (best) add_slowdown(*best_start, t, values, *best, true);
   }
   // Warning boards in view that no slowdown takes: their start and end lie
   // under one stop cell about 1200 m on that keeps their values.
