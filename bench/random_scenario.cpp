@@ -124,7 +124,9 @@ GeneratedScenario random_scenario(std::uint64_t seed, Writers writers) {
     const std::int64_t type = g.pick(kTypes);
     add_line(line, record("montagna", {p, end, type}));
     if (overlapping && type > 10) {
-      for (std::int64_t cell = nearest_cell(p) + 3; cell <= nearest_cell(end - 50); cell += 4) marker_cells.push_back(cell);
+      for (std::int64_t cell = nearest_cell(p) + 3; cell <= nearest_cell(end - 50); cell += 4) {
+        marker_cells.push_back(cell);
+      }
     }
     if (overlapping && g.chance(40)) {
       // Touching or overlapping the next one.

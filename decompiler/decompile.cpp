@@ -487,12 +487,13 @@ std::string_view what_does_not_come_back() {
          "order that leaves the markers the files show. What a stop cell keeps of the object under it comes back "
          "as a slowdown's cell where a slowdown needs it, as a signal where its time or one of its markers shows "
          "it, and otherwise as maximum-speed boards. A slowdown whose end is not in view (a station's stop cell "
-         "covers it) comes back ending in its own start cell, of length 0: the files are the same. A slowdown "
-         "whose approach boards met a taken cell comes back without them. Mountain stretches that overlapped come "
-         "back in layers: the stretches with markers first, then one stretch per run of a tunnel type, with an "
-         "empty stretch (montagna, 0, 0, 0) between two runs where the 150 m rule would turn the second into type "
-         "3; a marker on open line (which only a stretch of type 0 over a marked one leaves) is refused. A set "
-         "whose reading stopped at its last station comes back with every other record before it.";
+         "covers it) comes back ending in its own start cell, of length 0: the files are the same; one that no "
+         "cell keeps the speed of comes back at 30 km/h. A slowdown whose approach boards met a taken cell comes "
+         "back without them. Mountain stretches that overlapped come back in layers: the stretches with markers "
+         "first, then one stretch per run of a tunnel type, with an empty stretch (montagna, 0, -200, 0, which "
+         "writes no cell) between two runs where the 150 m rule would turn the second into type 3; a marker on "
+         "open line (which only a stretch of type 0 over a marked one leaves) is refused. A set whose reading "
+         "stopped at its last station comes back with every other record before it.";
 }
 
 Decompiled decompile_bytes(const CompiledBytes& files) {

@@ -460,16 +460,19 @@ bool stretches_give(const Unstamped& set, const std::vector<Stretch>& stretches)
   return true;
 }
 
+// A stretch that writes no cell (its end lies before its start) and ends
+// far enough before any start that the next stretch keeps its type.
+constexpr Stretch kEmptyStretch = {0, -200, 0};
+
 // Stretches in layers, for routes whose stretches overlapped one another:
 // the stretches found that put no marker on an empty cell, stretches with
 // markers that put every other marker in its place (their tunnel bytes are
-// written over), then a stretch without markers per run of
-// cells whose tunnel byte is still not the route's. A run whose type is not
-// 3 must start more than 150 m after the stretch before it in the file; an
-// empty stretch (from 0 to 0 m, writing no cell) stands between when it
-// would not. Empty when no such layers give the route, or only with open
-// line written over a marked stretch (a stretch of type 0, which the format
-// does not document).
+// written over), then a stretch without markers per run of cells whose
+// tunnel byte is still not the route's. A run whose type is not 3 must start
+// more than 150 m after the stretch before it in the file; an empty stretch
+// stands between when it would not. Empty when no such layers give the
+// route, or only with open line written over a marked stretch (a stretch of
+// type 0, which the format does not document).
 std::vector<Stretch> layered_stretches(const Unstamped& set, const std::vector<Stretch>& found) {
   const auto& route = set.route;
   const auto size = static_cast<std::int64_t>(route.size());
@@ -490,7 +493,8 @@ std::vector<Stretch> layered_stretches(const Unstamped& set, const std::vector<S
         if (c >= 0) markers.push_back(c);
       }
     }
-    if (std::any_of(markers.begin(), markers.end(), [&](std::int64_t c) { return kind_at(c) == compiler::kNoObject; })) {
+    const auto on_empty = [&](std::int64_t c) { return kind_at(c) == compiler::kNoObject; };
+    if (std::any_of(markers.begin(), markers.end(), on_empty)) {
       continue;
     }
     stretches.push_back(stretch);
@@ -545,8 +549,7 @@ std::vector<Stretch> layered_stretches(const Unstamped& set, const std::vector<S
       if (type == 0) return {};
       const std::int64_t inizio = std::min(c, std::int64_t{set.last_cell} - 2) * kCellLength;
       if (type != kJoinedStretchType && !stretches.empty() && inizio - stretches.back().fine <= kJoinedStretchGap) {
-        if (inizio <= kJoinedStretchGap) return {};
-        stretches.push_back({0, 0, 0});
+        stretches.push_back(kEmptyStretch);
       }
       stretches.push_back({static_cast<std::int32_t>(inizio), static_cast<std::int32_t>((end + 1) * kCellLength),
                            tipo_for(type, false)});
