@@ -480,7 +480,8 @@ std::vector<Stretch> layered_stretches(const Unstamped& set, const std::vector<S
   std::vector<Stretch> stretches;
   std::vector<bool> placed(static_cast<std::size_t>(size), false);
   // The stretches found one per run stay, but for those that put a marker
-  // where the route shows an empty cell.
+  // where the route shows an empty cell or start where the reading refuses
+  // them.
   constexpr auto kMostStretches = static_cast<std::size_t>(compiler::kTunnelSlots - 1);
   if (found.size() > kMostStretches) return {};
   for (const Stretch& stretch : found) {
@@ -494,9 +495,8 @@ std::vector<Stretch> layered_stretches(const Unstamped& set, const std::vector<S
       }
     }
     const auto on_empty = [&](std::int64_t c) { return kind_at(c) == compiler::kNoObject; };
-    if (std::any_of(markers.begin(), markers.end(), on_empty)) {
-      continue;
-    }
+    const bool too_late = std::int64_t{stretch.inizio} + 2 * kCellLength > kCellLength * std::int64_t{set.last_cell};
+    if (too_late || std::any_of(markers.begin(), markers.end(), on_empty)) continue;
     stretches.push_back(stretch);
     for (const std::int64_t c : markers) placed[static_cast<std::size_t>(c)] = true;
   }
