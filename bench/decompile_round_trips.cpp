@@ -1,6 +1,7 @@
-// decompile_round_trips COUNT [FIRST_SEED [FOLDER]]: the decompiler's round
-// trip (bench/round_trip.h) over COUNT random scenarios
-// (bench/random_scenario.h), seeds FIRST_SEED, FIRST_SEED + 1, ... Prints how
+// decompile_round_trips [--overlapping] COUNT [FIRST_SEED [FOLDER]]: the
+// decompiler's round trip (bench/round_trip.h) over COUNT random scenarios
+// (bench/random_scenario.h), seeds FIRST_SEED, FIRST_SEED + 1, ...; with
+// --overlapping, scenarios whose records are laid over one another. Prints how
 // many came back the same and the seed of every one that did not, whose
 // description texts go into FOLDER when one is given; exit status 1 when one
 // did not come back.
@@ -17,8 +18,14 @@
 #include "bench/round_trip.h"
 
 int main(int argc, char** argv) {
+  bench::Writers writers = bench::Writers::kApart;
+  if (argc >= 2 && std::string(argv[1]) == "--overlapping") {
+    writers = bench::Writers::kOverlapping;
+    --argc;
+    ++argv;
+  }
   if (argc < 2 || argc > 4) {
-    std::cerr << "usage: decompile_round_trips COUNT [FIRST_SEED [FOLDER]]\n";
+    std::cerr << "usage: decompile_round_trips [--overlapping] COUNT [FIRST_SEED [FOLDER]]\n";
     return 64;
   }
   const std::uint64_t count = std::strtoull(argv[1], nullptr, 10);
@@ -28,7 +35,7 @@ int main(int argc, char** argv) {
   std::uint64_t failed = 0;
   const auto start = std::chrono::steady_clock::now();
   for (std::uint64_t seed = first; seed < first + count; ++seed) {
-    const bench::GeneratedScenario scenario = bench::random_scenario(seed);
+    const bench::GeneratedScenario scenario = bench::random_scenario(seed, writers);
     const bench::RoundTrip trip = bench::decompile_round_trip(scenario.line_description, scenario.train_description,
                                                               "Casuale", std::to_string(seed));
     ++outcomes[std::string(bench::outcome_name(trip.outcome))];

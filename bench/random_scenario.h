@@ -5,6 +5,13 @@
 // kept to cells of their own, so that most scenarios compile clean; a few
 // records meet a taken cell and stop the train's reading, as authors'
 // files do. The same seed gives the same texts.
+//
+// With Writers::kOverlapping the records are laid over one another on
+// purpose, as the format lets them be: signals, slowdowns, lowering records
+// and boards under a later station's stop cell and markers, signals whose
+// approach markers fall on a station's or another signal's, slowdowns
+// nested in others or whose approach boards meet a taken cell, boards and
+// signals on tunnel markers, and mountain stretches that touch or overlap.
 
 #include <cstdint>
 
@@ -12,6 +19,8 @@
 
 namespace bench {
 
-GeneratedScenario random_scenario(std::uint64_t seed);
+enum class Writers { kApart, kOverlapping };
+
+GeneratedScenario random_scenario(std::uint64_t seed, Writers writers = Writers::kApart);
 
 }  // namespace bench

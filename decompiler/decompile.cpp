@@ -365,7 +365,7 @@ Decompiled decompile(const CompiledSet& set) {
   unstamped.line_data = set.line_data ? &*set.line_data : nullptr;
   unstamped.last_cell = static_cast<std::int32_t>(set.route.size()) - 1;
 
-  const LineRecords line = infer_line(unstamped, refusals);
+  LineRecords line = infer_line(unstamped, refusals);
   TrainRecords train = infer_train(unstamped, line, refusals);
   if (refusals.any()) {
     result.diagnostics = refusals.take();
@@ -378,8 +378,8 @@ Decompiled decompile(const CompiledSet& set) {
   // plan) the candidates for the first difference and keeps the one that
   // moves it furthest on.
   std::set<std::int64_t> records;
-  const auto texts_with = [&](const std::set<std::int64_t>& cells) {
-    TrainRecords with_records = train;
+  const auto texts_with = [](const TrainRecords& records_found, const std::set<std::int64_t>& cells) {
+    TrainRecords with_records = records_found;
     add_lowering_points(with_records, std::vector<std::int64_t>(cells.begin(), cells.end()));
     return write_train_text(with_records);
   };
@@ -388,7 +388,7 @@ Decompiled decompile(const CompiledSet& set) {
   };
   // The texts without any lowering record of value 180 first, compiled
   // whole: most sets are done with that one compile.
-  std::string train_text = texts_with(records);
+  std::string train_text = texts_with(train, records);
   Compiled compiled =
       compile_texts(result.scenario_id, result.train_id, line_text, train_text, set.line_data.has_value());
   std::optional<LoweringDifference> difference = first_lowering_difference(set, compiled);
@@ -409,7 +409,7 @@ Decompiled decompile(const CompiledSet& set) {
       std::set<std::int64_t> trial = records;
       trial.insert(candidate);
       if (++trials > kLoweringTrials) break;
-      const std::optional<LoweringDifference> after = difference_with(texts_with(trial));
+      const std::optional<LoweringDifference> after = difference_with(texts_with(train, trial));
       const std::int64_t reach = after ? after->cell : INT64_MAX;
       if (reach > best_reach) {
         best = candidate;
@@ -423,10 +423,10 @@ Decompiled decompile(const CompiledSet& set) {
     difference = best_after;
   }
   if (rounds) {
-    train_text = texts_with(records);
+    train_text = texts_with(train, records);
     compiled = compile_texts(result.scenario_id, result.train_id, line_text, train_text, set.line_data.has_value());
     if (!same_set(set, compiled) && records != lacking) {
-      const std::string text = texts_with(lacking);
+      const std::string text = texts_with(train, lacking);
       Compiled with_lacking =
           compile_texts(result.scenario_id, result.train_id, line_text, text, set.line_data.has_value());
       if (same_set(set, with_lacking)) {
@@ -444,13 +444,23 @@ Decompiled decompile(const CompiledSet& set) {
   if (differences.any()) {
     // A set whose train reading stopped on an error has profiles that were
     // never run on to the route's end: texts whose reading stops at the same
-    // record need each profile to end with a record of its own.
-    end_profiles(train, unstamped);
-    const std::string ended = texts_with(records);
-    if (same_set(set, compile_texts(result.scenario_id, result.train_id, line_text, ended,
-                                    set.line_data.has_value()))) {
-      train_text = ended;
-      differences.take();  // the ended texts give the set
+    // record need each profile to end with a record of its own. When the
+    // reading stopped at the last station, every other record stood before
+    // it.
+    TrainRecords ended = train;
+    end_profiles(ended, unstamped);
+    TrainRecords last = train;
+    last.last_station_last = true;
+    TrainRecords ended_last = ended;
+    ended_last.last_station_last = true;
+    for (const TrainRecords* variant : {&ended, &last, &ended_last}) {
+      const std::string text = texts_with(*variant, records);
+      if (same_set(set, compile_texts(result.scenario_id, result.train_id, line_text, text,
+                                      set.line_data.has_value()))) {
+        train_text = text;
+        differences.take();  // these texts give the set
+        break;
+      }
     }
   }
   if (differences.any()) {
@@ -471,7 +481,19 @@ std::string_view what_does_not_come_back() {
          "one of 125 km/h are both stored as 25, so 125 comes back). The texts hold one record per feature, the "
          "simplest that gives the bytes, with positions on the 50 m grid where the rounding allows. Without a "
          "line data file (a set compiled with --no-plan) the texts hold no curves: compile them with --no-plan "
-         "for the same two files.";
+         "for the same two files. Where one record was written over another's cells, the texts write them in an "
+         "order that covers them the same way: signals and slowdowns under a station's stop cell or approach "
+         "markers come before the stations, and stations and signals whose approach markers meet stand in the "
+         "order that leaves the markers the files show. What a stop cell keeps of the object under it comes back "
+         "as a slowdown's cell where a slowdown needs it, as a signal where its time or one of its markers shows "
+         "it, and otherwise as maximum-speed boards. A slowdown whose end is not in view (a station's stop cell "
+         "covers it) comes back ending in its own start cell, of length 0: the files are the same; one that no "
+         "cell keeps the speed of comes back at 30 km/h. A slowdown whose approach boards met a taken cell comes "
+         "back without them. Mountain stretches that overlapped come back in layers: the stretches with markers "
+         "first, then one stretch per run of a tunnel type, with an empty stretch (montagna, 0, -200, 0, which "
+         "writes no cell) between two runs where the 150 m rule would turn the second into type 3; a marker on "
+         "open line (which only a stretch of type 0 over a marked one leaves) is refused. A set whose reading "
+         "stopped at its last station comes back with every other record before it.";
 }
 
 Decompiled decompile_bytes(const CompiledBytes& files) {

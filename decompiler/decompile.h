@@ -14,6 +14,10 @@
 // What the files do not hold cannot come back: comments, the spacing, the
 // order of records the compile does not depend on, records the compile
 // passed over, and the curves of a scenario compiled without its track plan.
+// Records whose cells were written over by others (a station's stop cell,
+// approach markers, a later mountain stretch) are written in an order that
+// covers them the same way (what_does_not_come_back says which text is
+// chosen).
 //
 // Every pair of texts is compiled once more, in memory, before it is given:
 // texts that would not give the files byte for byte are never returned; the

@@ -7,7 +7,9 @@
 #include <bit>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
+#include <tuple>
 
 #include "decompiler/records.h"
 #include "model/rounding.h"
@@ -415,6 +417,152 @@ std::vector<Stretch> infer_stretches(const Unstamped& set) {
   return stretches;
 }
 
+// What the stretches write on a route of `size` cells that holds no object
+// yet: each cell's tunnel byte, and whether it holds a tunnel marker.
+struct TunnelCells {
+  std::vector<std::uint8_t> tunnel;
+  std::vector<bool> marker;
+};
+TunnelCells tunnel_cells(const std::vector<Stretch>& stretches, std::int64_t size) {
+  TunnelCells cells{std::vector<std::uint8_t>(static_cast<std::size_t>(size), 0),
+                    std::vector<bool>(static_cast<std::size_t>(size), false)};
+  for (std::size_t i = 0; i < stretches.size(); ++i) {
+    const Stretch& stretch = stretches[i];
+    const bool markers = stretch.tipo > 10;
+    std::int64_t tipo = markers ? std::int64_t{stretch.tipo} - 10 : stretch.tipo;
+    if (i > 0 && std::int64_t{stretch.inizio} - stretches[i - 1].fine <= kJoinedStretchGap) tipo = kJoinedStretchType;
+    const std::int64_t first = round_div(stretch.inizio, kCellLength);
+    const std::int64_t last = std::min(round_div(std::int64_t{stretch.fine} - kCellLength, kCellLength), size - 1);
+    for (std::int64_t cell = first, count = 1; cell <= last; ++cell, ++count) {
+      if (cell < 0) continue;
+      cells.tunnel[static_cast<std::size_t>(cell)] = compiler::low_bits<std::uint8_t>(tipo);
+      if (markers && count % 4 == 0) cells.marker[static_cast<std::size_t>(cell)] = true;
+    }
+  }
+  return cells;
+}
+
+// Whether the stretches give the route's tunnel bytes and markers: a marker
+// wherever one shows, and none where no object could have covered it.
+bool stretches_give(const Unstamped& set, const std::vector<Stretch>& stretches) {
+  if (stretches.size() > static_cast<std::size_t>(compiler::kTunnelSlots - 1)) return false;
+  const auto size = static_cast<std::int64_t>(set.route.size());
+  for (const Stretch& stretch : stretches) {
+    if (std::int64_t{stretch.inizio} + 2 * kCellLength > kCellLength * std::int64_t{set.last_cell}) return false;
+  }
+  const TunnelCells cells = tunnel_cells(stretches, size);
+  for (std::size_t c = 0; c < set.route.size(); ++c) {
+    const std::uint8_t kind = set.route[c].kind;
+    if (cells.tunnel[c] != set.route[c].tunnel) return false;
+    if (kind == compiler::kTunnelMarker && !cells.marker[c]) return false;
+    if (kind == compiler::kNoObject && cells.marker[c]) return false;
+  }
+  return true;
+}
+
+// A stretch that writes no cell (its end lies before its start) and ends
+// far enough before any start that the next stretch keeps its type.
+constexpr Stretch kEmptyStretch = {0, -200, 0};
+
+// Stretches in layers, for routes whose stretches overlapped one another:
+// the stretches found that put no marker on an empty cell, stretches with
+// markers that put every other marker in its place (their tunnel bytes are
+// written over), then a stretch without markers per run of cells whose
+// tunnel byte is still not the route's. A run whose type is not 3 must start
+// more than 150 m after the stretch before it in the file; an empty stretch
+// stands between when it would not. Empty when no such layers give the
+// route, or only with open line written over a marked stretch (a stretch of
+// type 0, which the format does not document).
+std::vector<Stretch> layered_stretches(const Unstamped& set, const std::vector<Stretch>& found) {
+  const auto& route = set.route;
+  const auto size = static_cast<std::int64_t>(route.size());
+  const auto kind_at = [&](std::int64_t c) { return route[static_cast<std::size_t>(c)].kind; };
+  std::vector<Stretch> stretches;
+  std::vector<bool> placed(static_cast<std::size_t>(size), false);
+  // The stretches found one per run stay, but for those that put a marker
+  // where the route shows an empty cell or start where the reading refuses
+  // them.
+  constexpr auto kMostStretches = static_cast<std::size_t>(compiler::kTunnelSlots - 1);
+  if (found.size() > kMostStretches) return {};
+  for (const Stretch& stretch : found) {
+    // Its markers: every fourth of its cells.
+    std::vector<std::int64_t> markers;
+    if (stretch.tipo > 10) {
+      const std::int64_t first = round_div(stretch.inizio, kCellLength);
+      const std::int64_t last = std::min(round_div(std::int64_t{stretch.fine} - kCellLength, kCellLength), size - 1);
+      for (std::int64_t c = first + 3; c <= last; c += 4) {
+        if (c >= 0) markers.push_back(c);
+      }
+    }
+    const auto on_empty = [&](std::int64_t c) { return kind_at(c) == compiler::kNoObject; };
+    const bool too_late = std::int64_t{stretch.inizio} + 2 * kCellLength > kCellLength * std::int64_t{set.last_cell};
+    if (too_late || std::any_of(markers.begin(), markers.end(), on_empty)) continue;
+    stretches.push_back(stretch);
+    for (const std::int64_t c : markers) placed[static_cast<std::size_t>(c)] = true;
+  }
+  for (std::int64_t m = 0; m < size; ++m) {
+    if (kind_at(m) != compiler::kTunnelMarker || placed[static_cast<std::size_t>(m)]) continue;
+    // The last cell a stretch may start in: the reading refuses a start
+    // within 100 m of the route's end.
+    const std::int64_t last_start = std::int64_t{set.last_cell} - 2;
+    // From three cells before the marker (or a step of four earlier, over
+    // cells that hold a marker or an object, near the route's end), on every
+    // fourth cell while the cells hold a marker or an object that covers one.
+    std::int64_t first = m - 3;
+    while (first > last_start && first - 4 >= 0 && kind_at(first - 1) != compiler::kNoObject) first -= 4;
+    if (first < 0 || first > last_start) return {};
+    // A marked stretch wrote its tunnel byte in every cell up to its last
+    // marker: the steps end where the cells leave the tunnel.
+    const auto in_tunnel = [&](std::int64_t from, std::int64_t to) {
+      for (std::int64_t c = from; c <= to; ++c) {
+        if (route[static_cast<std::size_t>(c)].tunnel == 0) return false;
+      }
+      return true;
+    };
+    std::int64_t last = m;
+    for (std::int64_t c = first + 3; c < size && kind_at(c) != compiler::kNoObject && in_tunnel(c - 3, c); c += 4) {
+      placed[static_cast<std::size_t>(c)] = true;
+      last = c;
+    }
+    stretches.push_back({static_cast<std::int32_t>(first * kCellLength),
+                         static_cast<std::int32_t>((last + 1) * kCellLength), 11});
+    if (stretches.size() > kMostStretches) return {};
+  }
+  // The tunnel bytes, in rounds: a run that starts too near the route's end
+  // starts earlier, over cells that the next round puts right.
+  for (int round = 0; round < 3; ++round) {
+    const TunnelCells marked = tunnel_cells(stretches, size);
+    bool changed = false;
+    for (std::int64_t c = 0; c < size;) {
+      const std::uint8_t type = route[static_cast<std::size_t>(c)].tunnel;
+      if (marked.tunnel[static_cast<std::size_t>(c)] == type) {
+        ++c;
+        continue;
+      }
+      std::int64_t end = c;
+      while (end + 1 < size && route[static_cast<std::size_t>(end + 1)].tunnel == type &&
+             marked.tunnel[static_cast<std::size_t>(end + 1)] != type) {
+        ++end;
+      }
+      // Open line over a marked stretch only a stretch of type 0 (none of
+      // the documented types) would give: such a route is refused.
+      if (type == 0) return {};
+      const std::int64_t inizio = std::min(c, std::int64_t{set.last_cell} - 2) * kCellLength;
+      if (type != kJoinedStretchType && !stretches.empty() && inizio - stretches.back().fine <= kJoinedStretchGap) {
+        stretches.push_back(kEmptyStretch);
+      }
+      stretches.push_back({static_cast<std::int32_t>(inizio), static_cast<std::int32_t>((end + 1) * kCellLength),
+                           tipo_for(type, false)});
+      changed = true;
+      c = end + 1;
+      if (stretches.size() > kMostStretches) return {};
+    }
+    if (!changed) break;
+  }
+  if (!stretches_give(set, stretches)) return {};
+  return stretches;
+}
+
 // A speed word is an s speed times 20 plus a d speed divided by 5. Without
 // d speeds every word is a multiple of 20; with them, the s speed is the
 // multiple of 5 that leaves a d speed nearest to it.
@@ -449,18 +597,132 @@ bool hides_object(const RouteCell& cell) {
          (cell.param2 != 0 || cell.param3 != 0 || cell.param4 != 0 || cell.param5 != 0);
 }
 
-bool hidden_signal_markers(const std::vector<RouteCell>& route, std::int64_t cell, std::int64_t groups) {
-  if (cell < 8) return false;
-  // The station's own markers cover the first two; the last two remain.
-  for (int j = 3; j <= 4; ++j) {
-    if (route[static_cast<std::size_t>(cell - 2 * j)].marker != static_cast<std::uint8_t>(groups * 10 + j)) return false;
+// Whether a signal in view writes `marker` into cell m.
+bool marker_of_signal_in_view(const std::vector<RouteCell>& route, std::int64_t m, std::uint8_t marker) {
+  for (int j = 1; j <= 4; ++j) {
+    const std::int64_t c = m + 2 * j;
+    if (c >= static_cast<std::int64_t>(route.size())) break;
+    const RouteCell& cell = route[static_cast<std::size_t>(c)];
+    if (cell.kind == compiler::kSignal && static_cast<std::uint8_t>(floor_mod(cell.param4, 10) * 10 + j) == marker) {
+      return true;
+    }
   }
-  return true;
+  return false;
+}
+
+// A signal under the stop cell `cell` shows by one of its markers that no
+// signal in view writes (the station's own markers cover the first two,
+// unless its kind writes none, and later markers may cover any).
+bool hidden_signal_markers(const std::vector<RouteCell>& route, std::int64_t cell, std::int64_t groups) {
+  for (int j = 1; j <= 4; ++j) {
+    const std::int64_t m = cell - 2 * j;
+    if (m < 0) break;
+    const auto marker = static_cast<std::uint8_t>(groups * 10 + j);
+    if (route[static_cast<std::size_t>(m)].marker == marker && !marker_of_signal_in_view(route, m, marker)) return true;
+  }
+  return false;
 }
 
 bool hides_signal(const std::vector<RouteCell>& route, std::int64_t cell) {
   const RouteCell& c = route[static_cast<std::size_t>(cell)];
   return c.param5 != 0 || hidden_signal_markers(route, cell, floor_mod(c.param4, 10));
+}
+
+// The order in which the stations and signals are written: each marker byte
+// shows the marker of the last record that writes it, and a signal under a
+// station's stop cell comes before that station. The stations keep their
+// order. Of the orders that do this, the one closest to the plain layout:
+// signals that must come before a station first, then the stations, then
+// the other signals in cell order. Empty when no order does it (the compare
+// then says where the texts differ).
+std::vector<Written> write_order(const std::vector<RouteCell>& route, const TrainRecords& train,
+                                 const std::map<std::int64_t, std::uint8_t>& station_markers,
+                                 const std::map<std::int64_t, std::size_t>& station_of_marker,
+                                 const std::vector<std::int64_t>& signal_groups) {
+  const std::size_t stations = train.stations.size();
+  const std::size_t count = stations + train.signals.size();  // stations first, then signals
+  const auto size = static_cast<std::int64_t>(route.size());
+  // Who writes each marker byte, and what.
+  std::map<std::int64_t, std::vector<std::pair<std::size_t, std::uint8_t>>> writers;
+  for (const auto& [cell, marker] : station_markers) writers[cell].emplace_back(station_of_marker.at(cell), marker);
+  for (std::size_t i = 0; i < train.signals.size(); ++i) {
+    for (int j = 1; j <= 4; ++j) {
+      const std::int64_t cell = train.signals[i].cell - 2 * j;
+      if (cell >= 0 && cell < size) {
+        writers[cell].emplace_back(stations + i, static_cast<std::uint8_t>(signal_groups[i] * 10 + j));
+      }
+    }
+  }
+  std::vector<std::set<std::size_t>> after(count);  // edges: node -> the nodes that come after it
+  for (std::size_t k = 0; k + 1 < stations; ++k) after[k].insert(k + 1);
+  for (std::size_t i = 0; i < train.signals.size(); ++i) {
+    const RouteCell& cell = route[static_cast<std::size_t>(train.signals[i].cell)];
+    if (cell.kind == compiler::kStationStop && cell.param1 >= 1 && static_cast<std::size_t>(cell.param1) <= stations) {
+      after[stations + i].insert(static_cast<std::size_t>(cell.param1) - 1);
+    }
+  }
+  bool needed = false;
+  for (const auto& [cell, list] : writers) {
+    if (list.size() < 2) continue;
+    needed = true;
+    const std::uint8_t shown = route[static_cast<std::size_t>(cell)].marker;
+    // The last writer: one that writes what the cell shows, a signal
+    // rather than a station, the last signal in cell order among them.
+    std::optional<std::size_t> last;
+    for (const auto& [node, marker] : list) {
+      if (marker == shown && (!last || node > *last)) last = node;
+    }
+    if (!last) continue;
+    for (const auto& [node, marker] : list) {
+      if (node != *last && marker != shown) after[node].insert(*last);
+    }
+  }
+  if (!needed) return {};
+  // The nodes from which a station can be reached go first.
+  std::vector<std::vector<std::size_t>> before(count);
+  std::vector<int> incoming(count, 0);
+  for (std::size_t node = 0; node < count; ++node) {
+    for (const std::size_t next : after[node]) {
+      before[next].push_back(node);
+      ++incoming[next];
+    }
+  }
+  std::vector<bool> before_a_station(count, false);
+  std::vector<std::size_t> walk;
+  for (std::size_t k = 0; k < stations; ++k) walk.push_back(k);
+  while (!walk.empty()) {
+    const std::size_t node = walk.back();
+    walk.pop_back();
+    for (const std::size_t earlier : before[node]) {
+      if (earlier >= stations && !before_a_station[earlier]) {
+        before_a_station[earlier] = true;
+        walk.push_back(earlier);
+      }
+    }
+  }
+  const auto rank_of = [&](std::size_t node) { return node < stations ? 1 : before_a_station[node] ? 0 : 2; };
+  std::set<std::size_t> ready[3];
+  for (std::size_t node = 0; node < count; ++node) {
+    if (incoming[node] == 0) ready[rank_of(node)].insert(node);
+  }
+  std::vector<Written> order;
+  while (order.size() < count) {
+    std::set<std::size_t>* from = nullptr;
+    for (auto& queue : ready) {
+      if (!queue.empty()) {
+        from = &queue;
+        break;
+      }
+    }
+    if (!from) return {};  // a cycle: no order gives every marker
+    const std::size_t node = *from->begin();
+    from->erase(from->begin());
+    for (const std::size_t next : after[node]) {
+      if (--incoming[next] == 0) ready[rank_of(next)].insert(next);
+    }
+    order.push_back(node < stations ? Written{true, node} : Written{false, node - stations});
+  }
+  return order;
 }
 
 }  // namespace
@@ -477,6 +739,11 @@ LineRecords infer_line(const Unstamped& set, Refusals& refusals) {
     line.gradients.push_back(step);
   }
   line.stretches = infer_stretches(set);
+  if (!stretches_give(set, line.stretches)) {
+    // Stretches that overlapped: their layers give the route.
+    std::vector<Stretch> layered = layered_stretches(set, line.stretches);
+    if (!layered.empty()) line.stretches = std::move(layered);
+  }
 
   // Boards, by cell; indication boards in the order of their entries.
   std::vector<std::pair<std::int64_t, std::int64_t>> indications;  // entry, cell
@@ -543,7 +810,7 @@ LineRecords infer_line(const Unstamped& set, Refusals& refusals) {
   return line;
 }
 
-TrainRecords infer_train(const Unstamped& set, const LineRecords& line, Refusals& refusals) {
+TrainRecords infer_train(const Unstamped& set, LineRecords& line, Refusals& refusals) {
   TrainRecords train;
   const auto& table = set.table;
   const auto& route = set.route;
@@ -566,6 +833,7 @@ TrainRecords infer_train(const Unstamped& set, const LineRecords& line, Refusals
     if (!(table[static_cast<std::size_t>(entry)] == ScenarioEntry{})) count = entry;
   }
   std::map<std::int64_t, std::uint8_t> station_markers;  // cell -> marker, as the stations write them
+  std::map<std::int64_t, std::size_t> station_of_marker;  // cell -> the station (index into stations) that writes it
   for (std::int64_t k = 1; k <= count; ++k) {
     const ScenarioEntry& e = table[static_cast<std::size_t>(k)];
     Station station;
@@ -622,74 +890,222 @@ TrainRecords infer_train(const Unstamped& set, const LineRecords& line, Refusals
     if (e.code < 25 && !short_kind) {
       for (int j = 1; j <= 4; ++j) {
         const std::int64_t cell = round_div(std::int64_t{e.value2} - kCellLength, kCellLength) - j;
-        if (cell > 1) station_markers[cell] = static_cast<std::uint8_t>(80 + j);
+        if (cell > 1) {
+          station_markers[cell] = static_cast<std::uint8_t>(80 + j);
+          station_of_marker[cell] = train.stations.size();
+        }
       }
     }
     train.stations.push_back(std::move(station));
   }
 
-  // Slowdowns, from their start cells; the ends, warnings and approach
-  // boards they account for.
-  std::set<std::int64_t> claimed;
+  // Slowdowns. Their cells are free when they are written, so a later
+  // signal, board or slowdown never covers them; only a later station's
+  // stop cell does, which keeps param2 to param5 as the slowdown wrote them.
+  // A slowdown with a cell under a stop cell is written before the
+  // stations.
+  std::set<std::int64_t> claimed;  // cells that a slowdown accounts for
   const auto size = static_cast<std::int64_t>(route.size());
   const auto cell_at = [&](std::int64_t index) -> const RouteCell* {
     return index >= 0 && index < size ? &route[static_cast<std::size_t>(index)] : nullptr;
   };
+  // A stop cell that may stand over a slowdown's cell whose param2 and
+  // param3 were p2 and p3 (param4 and param5 the slowdown leaves at 0). A
+  // signal under it would show the same, but for markers that a slowdown's
+  // cell does not explain: the slowdown that needs the cell takes it.
+  const auto under_stop = [&](std::int64_t index, std::int16_t p2, std::int16_t p3) {
+    const RouteCell* cell = cell_at(index);
+    return cell && cell->kind == compiler::kStationStop && !claimed.count(index) && cell->param2 == p2 &&
+           cell->param3 == p3 && cell->param4 == 0 && cell->param5 == 0;
+  };
+  const auto shows = [&](std::int64_t index, std::uint8_t kind, std::int16_t p1, std::int16_t p2, std::int16_t p3) {
+    const RouteCell* cell = cell_at(index);
+    return cell && cell->kind == kind && !claimed.count(index) && cell->param1 == p1 && cell->param2 == p2 &&
+           cell->param3 == p3 && cell->param4 == 0 && cell->param5 == 0;
+  };
+  // Where a slowdown that starts in cell s puts its warning board and
+  // approach boards: the position in the cell whose warning and boards
+  // account for the most cells that show them, the roundest of those; a
+  // warning or board may lie under a stop cell. None when every position
+  // needs a warning that no cell can hold.
+  struct Placement {
+    std::int64_t x = 0;
+    bool boards = false;
+    bool under_stops = false;
+    std::vector<std::int64_t> cells;  // warning and boards
+    int shown = 0;                    // of those, the cells that show them
+  };
+  const auto place = [&](std::int64_t s, std::int16_t v, std::int16_t d) -> std::optional<Placement> {
+    std::optional<Placement> best;
+    int best_shown = -1;
+    for (const std::int64_t x : positions_of_cell(s, kCellLength)) {
+      Placement placement;
+      placement.x = x;
+      int shown = 0;
+      if (x > kWarningThreshold) {
+        const std::int64_t w = round_div(x - kWarningDistance + kCellLength, kCellLength);
+        if (shows(w, compiler::kSlowdownWarning, v, d, 0)) {
+          ++shown;
+        } else if (under_stop(w, d, 0)) {
+          placement.under_stops = true;
+        } else {
+          continue;
+        }
+        placement.cells.push_back(w);
+        const std::int64_t b = round_div(x - kWarningDistance, kCellLength);
+        int boards_shown = 0;
+        bool boards = b != w;
+        bool boards_under_stop = false;
+        for (int i = 0; boards && i < 4; ++i) {
+          const auto id = static_cast<std::int16_t>(i + 1);
+          const std::int16_t p2 = d != 0 ? id : std::int16_t{0};
+          if (shows(b - i, compiler::kSlowdownApproach, id, p2, 0)) {
+            ++boards_shown;
+          } else if (under_stop(b - i, p2, 0)) {
+            boards_under_stop = true;
+          } else {
+            boards = false;
+          }
+        }
+        if (boards && boards_shown > 0) {
+          placement.boards = true;
+          placement.under_stops = placement.under_stops || boards_under_stop;
+          shown += boards_shown;
+          for (int i = 0; i < 4; ++i) placement.cells.push_back(b - i);
+        }
+      }
+      if (shown > best_shown) {
+        placement.shown = shown;
+        best = placement;
+        best_shown = shown;
+      }
+    }
+    return best;
+  };
+  const auto add_slowdown = [&](std::int64_t s, std::int64_t t, const RouteCell& values, const Placement& placement,
+                                bool under_stops) {
+    Slowdown slowdown;
+    slowdown.x = static_cast<std::int32_t>(placement.x);
+    slowdown.v = values.param1;
+    slowdown.d_v = values.param2;
+    slowdown.f_tt = values.param3;
+    slowdown.l = static_cast<std::int32_t>((t - 1) * kCellLength - placement.x);
+    slowdown.f_ta = placement.boards ? 1 : 0;
+    slowdown.before_stations = under_stops || placement.under_stops;
+    claimed.insert(s);
+    claimed.insert(t);
+    for (const std::int64_t c : placement.cells) claimed.insert(c);
+    train.slowdowns.push_back(slowdown);
+  };
+  const auto kind_of = [&](std::int64_t c) { return route[static_cast<std::size_t>(c)].kind; };
+
+  // Starts in view, each with the nearest end after it that has its values
+  // (slowdowns of the same values give the same cells whichever end each
+  // takes). One without ends in its own cell, which its start then covers:
+  // an end under a later stop cell gives the same cells, since the stop cell
+  // keeps the values that the start shows too.
+  constexpr auto kMostStations = static_cast<std::size_t>(compiler::kFirstBoardEntry);
+  std::map<std::tuple<std::int16_t, std::int16_t, std::int16_t>, std::set<std::int64_t>> ends_by_values;
+  std::vector<std::int64_t> stop_cells;
+  for (std::int64_t c = 0; c < size; ++c) {
+    const RouteCell& cell = route[static_cast<std::size_t>(c)];
+    if (cell.kind == compiler::kSlowdownEnd && cell.param4 == 0 && cell.param5 == 0) {
+      ends_by_values[{cell.param1, cell.param2, cell.param3}].insert(c);
+    }
+    if (cell.kind == compiler::kStationStop) stop_cells.push_back(c);
+  }
   for (std::int64_t s = 0; s < size; ++s) {
     const RouteCell& start = route[static_cast<std::size_t>(s)];
     if (start.kind != compiler::kSlowdownStart) continue;
-    Slowdown slowdown;
-    slowdown.v = start.param1;
-    slowdown.d_v = start.param2;
-    slowdown.f_tt = start.param3;
     if (start.param4 != 0 || start.param5 != 0) refusals.cell(s, "param4", "a slowdown writes no param4 or param5");
-    // The end: the first kind-2 cell after the start with the same values.
-    std::int64_t t = s;
-    for (std::int64_t c = s + 1; c < size; ++c) {
-      const RouteCell& cell = route[static_cast<std::size_t>(c)];
-      if (cell.kind == compiler::kSlowdownStart) break;
-      if (cell.kind == compiler::kSlowdownEnd && !claimed.count(c) && cell.param1 == start.param1 &&
-          cell.param2 == start.param2 && cell.param3 == start.param3) {
-        t = c;
-        break;
-      }
+    std::optional<std::int64_t> t;
+    auto& ends = ends_by_values[{start.param1, start.param2, start.param3}];
+    if (const auto next = ends.upper_bound(s); next != ends.end()) {
+      t = *next;
+      ends.erase(next);
     }
-    if (t != s) claimed.insert(t);
-    // The start position: the roundest whose warning board and approach
-    // boards are where the cells show them; one with approach boards first,
-    // since the rounding of a position can move them apart from its warning.
-    bool placed = false;
-    for (const bool with_boards : {true, false}) {
-      for (const std::int64_t x : positions_of_cell(s, kCellLength)) {
-        const bool warned = x > kWarningThreshold;
-        const std::int64_t w = round_div(x - kWarningDistance + kCellLength, kCellLength);
-        const RouteCell* warning = cell_at(w);
-        const bool warning_shown = warning && warning->kind == compiler::kSlowdownWarning && !claimed.count(w) &&
-                                   warning->param1 == start.param1 && warning->param2 == start.param2;
-        if (warned != warning_shown) continue;
-        const std::int64_t b = round_div(x - kWarningDistance, kCellLength);
-        bool boards = warned && b != w;
-        for (int i = 0; boards && i < 4; ++i) {
-          const RouteCell* board = cell_at(b - i);
-          boards = board && board->kind == compiler::kSlowdownApproach && !claimed.count(b - i) &&
-                   board->param1 == i + 1 && board->param2 == (slowdown.d_v != 0 ? i + 1 : 0);
-        }
-        if (boards != with_boards) continue;
-        slowdown.x = static_cast<std::int32_t>(x);
-        slowdown.l = static_cast<std::int32_t>((t - 1) * kCellLength - x);
-        slowdown.f_ta = boards ? 1 : 0;
-        if (warned) claimed.insert(w);
-        for (int i = 0; boards && i < 4; ++i) claimed.insert(b - i);
-        placed = true;
-        break;
-      }
-      if (placed) break;
-    }
-    if (!placed) {
+    claimed.insert(s);
+    if (t) claimed.insert(*t);
+    const std::optional<Placement> placement = place(s, start.param1, start.param2);
+    if (!placement) {
       refusals.cell(s, "kind", "no slowdown that starts in this cell has its warning board where the cells show one");
       continue;
     }
-    train.slowdowns.push_back(slowdown);
+    add_slowdown(s, t.value_or(s), start, *placement, false);
+  }
+  // Ends in view that no start in view takes: their start lies under an
+  // earlier stop cell that keeps its values.
+  for (std::int64_t t = 0; t < size; ++t) {
+    if (kind_of(t) != compiler::kSlowdownEnd || claimed.count(t)) continue;
+    const RouteCell& values = route[static_cast<std::size_t>(t)];
+    // Every station writes one stop cell: a compile writes no more of them
+    // than the scenario table has station entries, and no more are tried.
+    // Of the stop cells that can hold the start, the one whose warning and
+    // boards take the most cells in view, the nearest of those.
+    std::size_t tried = 0;
+    std::optional<std::int64_t> best_start;
+    std::optional<Placement> best;
+    for (auto stop = std::lower_bound(stop_cells.begin(), stop_cells.end(), t);
+         stop != stop_cells.begin() && tried++ < kMostStations;) {
+      const std::int64_t s = *--stop;
+      if (!under_stop(s, values.param2, values.param3)) continue;
+      const std::optional<Placement> placement = place(s, values.param1, values.param2);
+      if (placement && (!best || placement->shown > best->shown)) {
+        best_start = s;
+        best = placement;
+      }
+    }
+    if (best) add_slowdown(*best_start, t, values, *best, true);
+  }
+  // Warning boards in view that no slowdown takes: their start and end lie
+  // under one stop cell about 1200 m on that keeps their values.
+  for (std::int64_t w = 0; w < size; ++w) {
+    if (kind_of(w) != compiler::kSlowdownWarning || claimed.count(w)) continue;
+    const RouteCell& warning = route[static_cast<std::size_t>(w)];
+    if (warning.param3 != 0 || warning.param4 != 0 || warning.param5 != 0) continue;
+    const std::int64_t cells_on = kWarningDistance / kCellLength;
+    for (std::int64_t s = w + cells_on - 1; s <= w + cells_on + 1; ++s) {
+      const RouteCell* stop = cell_at(s);
+      if (!stop || !under_stop(s, warning.param2, stop->param3)) continue;
+      const std::optional<Placement> placement = place(s, warning.param1, warning.param2);
+      if (!placement || std::find(placement->cells.begin(), placement->cells.end(), w) == placement->cells.end()) {
+        continue;
+      }
+      RouteCell values = *stop;
+      values.param1 = warning.param1;
+      add_slowdown(s, s, values, *placement, true);
+      break;
+    }
+  }
+  // Approach boards in view that no slowdown takes: their warning lies under
+  // the stop cell just after them, and their start and end under one about
+  // 1150 m on. No cell keeps such a slowdown's speed: it comes back at the
+  // lowest speed slowdowns are written with.
+  constexpr std::int16_t kUnseenSpeed = 30;
+  for (std::int64_t b = 0; b < size; ++b) {
+    const RouteCell& first = route[static_cast<std::size_t>(b)];
+    if (first.kind != compiler::kSlowdownApproach || first.param1 != 1 || claimed.count(b)) continue;
+    // The warning stands one cell after the boards, or two where the
+    // rounding of the position sends them apart.
+    bool found = false;
+    for (std::int64_t w = b + 1; w <= b + 2 && !found; ++w) {
+      const RouteCell* warning = cell_at(w);
+      if (!warning || !under_stop(w, warning->param2, 0)) continue;
+      const std::int16_t d = warning->param2;
+      const std::int64_t cells_on = kWarningDistance / kCellLength;
+      for (std::int64_t s = b + cells_on - 1; s <= b + cells_on + 2 && !found; ++s) {
+        const RouteCell* stop = cell_at(s);
+        if (!stop || !under_stop(s, d, stop->param3)) continue;
+        const std::optional<Placement> placement = place(s, kUnseenSpeed, d);
+        if (!placement || std::find(placement->cells.begin(), placement->cells.end(), b) == placement->cells.end()) {
+          continue;
+        }
+        RouteCell values = *stop;
+        values.param1 = kUnseenSpeed;
+        add_slowdown(s, s, values, *placement, true);
+        found = true;
+      }
+    }
   }
   for (std::int64_t c = 0; c < size; ++c) {
     const std::uint8_t kind = route[static_cast<std::size_t>(c)].kind;
@@ -700,6 +1116,28 @@ TrainRecords infer_train(const Unstamped& set, const LineRecords& line, Refusals
                                 : kind == compiler::kSlowdownWarning ? "a slowdown warning board"
                                                                      : "a slowdown approach board") +
                         " that belongs to no slowdown start");
+    }
+  }
+  // Stop cells that a slowdown's cell lies under are no boards' cells: an
+  // indication board whose cell no stop cell shows goes under another one.
+  std::erase_if(line.speed_boards, [&](const SpeedBoards& boards) {
+    const std::int64_t cell = std::int64_t{boards.posizione} / kCellLength + 1;
+    return kind_of(cell) == compiler::kStationStop && claimed.count(cell);
+  });
+  std::set<std::int64_t> board_cells;
+  for (const IndicationBoard& board : line.indication_boards) board_cells.insert(board.position / kCellLength + 1);
+  for (IndicationBoard& board : line.indication_boards) {
+    const std::int64_t cell = board.position / kCellLength + 1;
+    if (kind_of(cell) != compiler::kStationStop || !claimed.count(cell)) continue;
+    std::size_t tried = 0;
+    for (auto stop = stop_cells.rbegin(); stop != stop_cells.rend() && tried++ < kMostStations; ++stop) {
+      if (claimed.count(*stop) || board_cells.count(*stop) || hides_object(route[static_cast<std::size_t>(*stop)])) {
+        continue;
+      }
+      board_cells.erase(cell);
+      board_cells.insert(*stop);
+      board.position = static_cast<std::int32_t>((*stop - 1) * kCellLength);
+      break;
     }
   }
 
@@ -717,9 +1155,11 @@ TrainRecords infer_train(const Unstamped& set, const LineRecords& line, Refusals
 
   // Signals, with those under a station's stop cell or markers before the
   // stations.
+  std::vector<std::int64_t> signal_groups;  // sx * 3 + dx of each signal
   for (std::int64_t c = 0; c < size; ++c) {
     const RouteCell& cell = route[static_cast<std::size_t>(c)];
-    const bool hidden = hides_object(cell) && hides_signal(route, c);
+    // A stop cell over a slowdown's cell stands over no signal.
+    const bool hidden = hides_object(cell) && hides_signal(route, c) && !claimed.count(c);
     if (cell.kind != compiler::kSignal && !hidden) continue;
     Signal signal;
     signal.cell = c;
@@ -730,10 +1170,21 @@ TrainRecords infer_train(const Unstamped& set, const LineRecords& line, Refusals
     int best = -1;
     for (std::int64_t g = groups; g < 2560; g += 10) {
       if (cell.param5 != 0 && g / 3 != 2) continue;
+      // A marker counts when no other signal in view writes it there with
+      // its plain group kinds.
       int score = 0;
       for (int j = 1; j <= 4; ++j) {
-        const RouteCell* marker = cell_at(c - 2 * j);
-        if (marker && marker->marker == static_cast<std::uint8_t>(g * 10 + j)) ++score;
+        const std::int64_t m = c - 2 * j;
+        const RouteCell* marker = cell_at(m);
+        const auto value = static_cast<std::uint8_t>(g * 10 + j);
+        if (!marker || marker->marker != value) continue;
+        bool other = false;
+        for (int k = 1; k <= 4 && !other; ++k) {
+          const RouteCell* writer = cell_at(m + 2 * k);
+          other = m + 2 * k != c && writer && writer->kind == compiler::kSignal &&
+                  static_cast<std::uint8_t>(floor_mod(writer->param4, 10) * 10 + k) == value;
+        }
+        if (!other) ++score;
       }
       if (score > best) {
         best = score;
@@ -766,7 +1217,9 @@ TrainRecords infer_train(const Unstamped& set, const LineRecords& line, Refusals
       }
     }
     train.signals.push_back(signal);
+    signal_groups.push_back(groups);
   }
+  train.order = write_order(route, train, station_markers, station_of_marker, signal_groups);
   return train;
 }
 

@@ -122,6 +122,9 @@ struct Station {
 
 struct Slowdown {
   std::int32_t x = 0, v = 0, l = 0, f_tt = 0, f_ta = 0, d_v = 0;
+  // Written before the stations: one of its cells lies under a station's
+  // stop cell.
+  bool before_stations = false;
 };
 
 struct Lowering {
@@ -137,6 +140,12 @@ struct Signal {
   bool before_stations = false;
 };
 
+// One station or signal in the order the train text writes them.
+struct Written {
+  bool station = false;
+  std::size_t index = 0;  // into stations or signals
+};
+
 struct TrainRecords {
   TrainGeneral general;
   std::vector<ProfileStep> adhesion;
@@ -145,6 +154,14 @@ struct TrainRecords {
   std::vector<Slowdown> slowdowns;
   std::vector<Lowering> lowerings;
   std::vector<Signal> signals;
+  // The order of the stations and signals, where their approach markers (or
+  // a stop cell over a signal) need one: the last writer of each marker
+  // byte is the one it shows. Empty: the signals under a stop cell or
+  // markers (before_stations), the stations, then the other signals.
+  std::vector<Written> order;
+  // The last station after every other record: for a set whose reading
+  // stopped on an error at that station.
+  bool last_station_last = false;
 };
 
 // A compiled scenario with its stamps taken out again: the model as the
@@ -160,7 +177,9 @@ struct Unstamped {
 // from any. lowering_points: the kind-12 cells of value 180 that are
 // written as lowering records (the rest the post-pass places itself).
 LineRecords infer_line(const Unstamped& set, Refusals& refusals);
-TrainRecords infer_train(const Unstamped& set, const LineRecords& line, Refusals& refusals);
+// Takes out of line the boards it finds to be a slowdown's cells under a
+// station's stop cell.
+TrainRecords infer_train(const Unstamped& set, LineRecords& line, Refusals& refusals);
 // Ends the speed and adhesion profiles with a record of value 0 where their
 // laid cells end, for texts whose reading stops before the profiles are run
 // on to the end of the route.

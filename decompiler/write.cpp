@@ -80,6 +80,37 @@ void signal(Text& text, const Signal& s) {
                 .number(s.tempo));
 }
 
+void slowdown(Text& text, const Slowdown& s) {
+  add(text, Record(RecordId::kSlowdown, "rallentamento")
+                .number(s.x)
+                .number(s.v)
+                .number(s.l)
+                .number(s.f_tt)
+                .number(s.f_ta)
+                .number(s.d_v));
+}
+
+void station(Text& text, const Station& s) {
+  add(text, Record(RecordId::kStation, "stazione")
+                .number(s.position)
+                .number(s.kind)
+                .number(s.length)
+                .number(s.flag)
+                .number(s.column5)
+                .number(s.extension)
+                .number(s.word1)
+                .number(s.word2)
+                .number(s.byte1)
+                .number(s.word3)
+                .number(s.word4)
+                .number(s.word5)
+                .number(s.byte2)
+                .number(s.hours)
+                .number(s.minutes)
+                .number(s.seconds)
+                .text(s.name));
+}
+
 }  // namespace
 
 std::optional<std::string> written_text(std::string_view text) {
@@ -156,52 +187,70 @@ std::string write_train_text(const TrainRecords& train) {
   for (const ProfileStep& step : train.speeds) {
     add(text, Record(RecordId::kSpeedLimit, "velocita").number(step.cell * 50).number(std::int64_t{step.stored} * 5));
   }
-  // Signals whose cell or markers a station covers come before the stations.
-  bool early = false;
-  for (const Signal& s : train.signals) early = early || s.before_stations;
-  if (early) {
-    text.line("[segnali]");
-    for (const Signal& s : train.signals) {
-      if (s.before_stations) signal(text, s);
+  // The stations and signals in their order (the plain one: signals under
+  // a station's stop cell or markers, the stations, the other signals).
+  std::vector<Written> sequence = train.order;
+  if (sequence.empty()) {
+    for (std::size_t i = 0; i < train.signals.size(); ++i) {
+      if (train.signals[i].before_stations) sequence.push_back({false, i});
+    }
+    for (std::size_t k = 0; k < train.stations.size(); ++k) sequence.push_back({true, k});
+    for (std::size_t i = 0; i < train.signals.size(); ++i) {
+      if (!train.signals[i].before_stations) sequence.push_back({false, i});
     }
   }
-  text.line("[stazioni]");
-  for (const Station& s : train.stations) {
-    add(text, Record(RecordId::kStation, "stazione")
-                  .number(s.position)
-                  .number(s.kind)
-                  .number(s.length)
-                  .number(s.flag)
-                  .number(s.column5)
-                  .number(s.extension)
-                  .number(s.word1)
-                  .number(s.word2)
-                  .number(s.byte1)
-                  .number(s.word3)
-                  .number(s.word4)
-                  .number(s.word5)
-                  .number(s.byte2)
-                  .number(s.hours)
-                  .number(s.minutes)
-                  .number(s.seconds)
-                  .text(s.name));
-  }
-  text.line("[rallentamenti]");
-  for (const Slowdown& s : train.slowdowns) {
-    add(text, Record(RecordId::kSlowdown, "rallentamento")
-                  .number(s.x)
-                  .number(s.v)
-                  .number(s.l)
-                  .number(s.f_tt)
-                  .number(s.f_ta)
-                  .number(s.d_v));
-  }
-  for (const Lowering& l : train.lowerings) {
-    add(text, Record(RecordId::kLowering, "abbattimento").number(l.position).number(l.value));
-  }
-  text.line("[segnali]");
-  for (const Signal& s : train.signals) {
-    if (!s.before_stations) signal(text, s);
+  // Up to `prefix` in sections of their own, before the slowdowns.
+  const auto in_sections = [&](std::size_t prefix) {
+    for (std::size_t i = 0; i < prefix; ++i) {
+      const Written& w = sequence[i];
+      if (i == 0 || sequence[i - 1].station != w.station) text.line(w.station ? "[stazioni]" : "[segnali]");
+      if (w.station) {
+        station(text, train.stations[w.index]);
+      } else {
+        signal(text, train.signals[w.index]);
+      }
+    }
+  };
+  const auto slowdowns = [&](bool early) {
+    for (const Slowdown& s : train.slowdowns) {
+      if (s.before_stations == early) slowdown(text, s);
+    }
+  };
+  const auto lowerings = [&] {
+    for (const Lowering& l : train.lowerings) {
+      add(text, Record(RecordId::kLowering, "abbattimento").number(l.position).number(l.value));
+    }
+  };
+  if (train.last_station_last && !train.stations.empty()) {
+    // The reading stops at the last station: everything else before it.
+    std::erase_if(sequence, [&](const Written& w) { return w.station && w.index + 1 == train.stations.size(); });
+    text.line("[rallentamenti]");
+    slowdowns(true);
+    slowdowns(false);
+    lowerings();
+    in_sections(sequence.size());
+    text.line("[stazioni]");
+    station(text, train.stations.back());
+  } else {
+    // Slowdowns with a cell under a station's stop cell come before the
+    // stations; the signals after the last station at the end.
+    bool early = false;
+    for (const Slowdown& s : train.slowdowns) early = early || s.before_stations;
+    if (early) {
+      text.line("[rallentamenti]");
+      slowdowns(true);
+    }
+    std::size_t prefix = 0;
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+      if (sequence[i].station) prefix = i + 1;
+    }
+    if (prefix == 0) text.line("[stazioni]");
+    in_sections(prefix);
+    text.line("[rallentamenti]");
+    slowdowns(false);
+    lowerings();
+    text.line("[segnali]");
+    for (std::size_t i = prefix; i < sequence.size(); ++i) signal(text, train.signals[sequence[i].index]);
   }
   text.line("[codici]");
   text.line("[fine]");

@@ -105,10 +105,13 @@ TEST(DecompileRefusals, EachSetNoTextGivesIsRefusedAtItsField) {
        "first\n"},
       {"a time on a signal whose left group is 1", [](auto& set) { set.route[46].param5 = 200; },
        "S_T.dat:1:1: error: cell 46 (2300 m), param5: a signal keeps a time only when its left group is 2\n"},
+      // An end whose start no cell shows, nor a stop cell keeps its values
+      // (param3 7) as it would over a start.
       {"a slowdown end without its start",
        [](auto& set) {
          set.route[60].kind = compiler::kSlowdownEnd;
          set.route[60].param1 = 60;
+         set.route[60].param3 = 7;
        },
        "S_T.dat:1:1: error: cell 60 (3000 m), kind: a slowdown end that belongs to no slowdown start\n"},
       {"a station length off the 100 m grid",
@@ -139,8 +142,9 @@ TEST(DecompileRefusals, EachSetNoTextGivesIsRefusedAtItsField) {
        "line description stopped on an error leaves it short\n"},
       {"a plan of another length", [](auto& set) { set.line_data->x.pop_back(); },
        "S_linea.dat:1:1: error: the track plan holds 9999 m where the line's length gives 10000 m of track\n"},
-      // No record writes a tunnel marker outside a tunnel: the texts found
-      // for the rest give no marker there, and the check of the texts finds it.
+      // No record of a documented type writes a tunnel marker outside a
+      // tunnel (only a stretch of type 0 over a marked one would): the texts
+      // found for the rest give no marker there, and their check finds it.
       {"a tunnel marker outside any tunnel", [](auto& set) { set.route[100].kind = compiler::kTunnelMarker; },
        "S_T.dat:1:1: error: cell 100 (5000 m), kind: holds 11 where the texts found for the rest of the set give "
        "0: no description text gives this value here\n"},

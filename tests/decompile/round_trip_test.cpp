@@ -2,7 +2,8 @@
 // the same three files byte for byte, and decompiling those gives the same
 // texts again. Over every golden case, the embedded scenario, the generated
 // long scenarios and random scenarios (DECOMPILE_ROUND_TRIPS of them, 300
-// by default; bench/decompile_round_trips COUNT runs any number).
+// by default, with their records apart and laid over one another;
+// bench/decompile_round_trips [--overlapping] COUNT runs any number).
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/long_scenario.h"
@@ -94,27 +96,92 @@ TEST(DecompileRoundTrip, GeneratedLongScenariosComeBack) {
   }
 }
 
+// Sets where one record's cells were written over by another's, each from a
+// short pair of texts: every one comes back byte for byte.
+TEST(DecompileRoundTrip, RecordsWrittenOverOneAnotherComeBack) {
+  // A 6000 m line: two mountain stretches that overlap (the second compiles
+  // as type 3 and keeps the first's markers), an indication board on the
+  // first's marker in cell 37, speed boards in cell 80. The
+  // station at 4000 m has its stop cell in cell 83 and markers in 82 to 79.
+  constexpr std::string_view kLine =
+      "[generale]\r\nlunghezza percorso, 6000\r\n[montagne]\r\nmontagna, 1500, 2500, 12\r\n"
+      "montagna, 2300, 3100, 11\r\n[cartelli]\r\nindicatori_vmax, 3950, 90, 100, 105, 1, , , , 0\r\n"
+      "cartello_indicatore, 1800, (GALLERIA)(PROVA)\r\n[fine]\r\n";
+  constexpr std::string_view kHead =
+      "[generale]\r\nnumero vetture, 6\r\npercentuale massa frenata, 120\r\nsabbia, 200\r\norologio, 8, 0, 0\r\n"
+      "aderenza, 0, 100\r\nvelocita, 0, 100\r\n";
+  constexpr std::string_view kStation = "stazione, 4000, 12, 400, 0, 0, 0, 1, 1, 0, 4, 1, 1, 0, 8, 7, 0, ARRIVO\r\n";
+  struct Case {
+    const char* what;
+    std::string before;  // records before the station
+    std::string after;   // records after it
+  };
+  const std::vector<Case> cases = {
+      {"the station over a signal whose last markers show", "segnale, 4100, 1, 4, 1, 0, 0, 2, 1, 0, 0, 0\r\n", ""},
+      {"the station over a signal with a time", "segnale, 4100, 2, 4, 1, 0, 0, 0, 0, 0, 0, 215\r\n", ""},
+      {"the station over a slowdown's start", "rallentamento, 4100, 60, 500, 2, 1, 10\r\n", ""},
+      {"the station over a slowdown's end", "rallentamento, 3000, 90, 1100, 3, 0, 0\r\n", ""},
+      {"the station over a slowdown's warning", "rallentamento, 5300, 30, 200, 1, 0, 0\r\n", ""},
+      {"a signal whose markers cover the station's", "", "segnale, 4200, 2, 4, 0, 0, 0, 1, 1, 0, 0, 0\r\n"},
+      {"signals whose markers meet, the later one first", "",
+       "segnale, 3100, 1, 4, 0, 0, 0, 0, 0, 0, 0, 0\r\nsegnale, 3000, 2, 4, 1, 0, 0, 1, 0, 0, 0, 0\r\n"},
+      {"a slowdown inside another of the same values", "",
+       "rallentamento, 2000, 60, 1500, 0, 0, 0\r\nrallentamento, 2500, 60, 400, 0, 0, 0\r\n"},
+      {"a slowdown whose approach boards meet the speed boards", "",
+       "rallentamento, 5200, 60, 300, 0, 1, 0\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string train = std::string(kHead) + c.before + std::string(kStation) + c.after + "[fine]\r\n";
+    expect_same(bench::decompile_round_trip(kLine, train, "S", "T"));
+  }
+}
+
 std::uint64_t random_round_trips() {
   const char* count = std::getenv("DECOMPILE_ROUND_TRIPS");
   return count ? std::strtoull(count, nullptr, 10) : 300;
 }
 
-TEST(DecompileRoundTrip, RandomScenariosComeBack) {
-  const std::uint64_t count = random_round_trips();
+// The round trip over random scenarios of one kind; the decompiled train
+// texts that hold a record before the stations (one a station's stop cell or
+// markers were written over) are counted.
+struct RandomTrips {
   std::uint64_t compiled = 0;
+  std::uint64_t records_under_stations = 0;
+};
+
+RandomTrips random_round_trips(bench::Writers writers, const char* option) {
+  const std::uint64_t count = random_round_trips();
+  RandomTrips trips;
   for (std::uint64_t seed = 1; seed <= count; ++seed) {
-    const bench::GeneratedScenario scenario = bench::random_scenario(seed);
+    const bench::GeneratedScenario scenario = bench::random_scenario(seed, writers);
     const RoundTrip trip = bench::decompile_round_trip(scenario.line_description, scenario.train_description,
                                                        "Casuale", std::to_string(seed));
     if (trip.outcome == RoundTrip::Outcome::kNoOutput) continue;
-    ++compiled;
+    ++trips.compiled;
     EXPECT_EQ(bench::outcome_name(trip.outcome), "same")
-        << "seed " << seed << " (bench/decompile_round_trips 1 " << seed << " FOLDER writes its texts)\n"
+        << "seed " << seed << " (bench/decompile_round_trips " << option << "1 " << seed
+        << " FOLDER writes its texts)\n"
         << trip.detail;
+    const std::size_t stations = trip.train_text.find("[stazioni]");
+    const std::size_t early = std::min(trip.train_text.find("rallentamento"), trip.train_text.find("segnale"));
+    if (early < stations && stations != std::string::npos) ++trips.records_under_stations;
   }
   // The generator is meant to give scenarios that compile: a property over
   // no files would hold for nothing.
-  EXPECT_GE(compiled, count * 9 / 10);
+  EXPECT_GE(trips.compiled, count * 9 / 10);
+  return trips;
+}
+
+TEST(DecompileRoundTrip, RandomScenariosComeBack) { random_round_trips(bench::Writers::kApart, ""); }
+
+// Records laid over one another as the format lets them be: stop cells over
+// signals, slowdowns and boards, markers over markers, nested slowdowns,
+// overlapping stretches. Every set comes back, and the sets do hold such
+// records (a fifth of them at least put a record before the stations).
+TEST(DecompileRoundTrip, RandomScenariosWithOverlappingWritersComeBack) {
+  const RandomTrips trips = random_round_trips(bench::Writers::kOverlapping, "--overlapping ");
+  EXPECT_GE(trips.records_under_stations, trips.compiled / 5);
 }
 
 }  // namespace

@@ -187,6 +187,59 @@ TEST(BoundedInput, DecompileOfTheLongestRouteFullOfLoweringPointsEnds) {
   EXPECT_TRUE(run.exit_status == 0 || run.exit_status == 1) << run.standard_error;
 }
 
+// The longest route filled with cells that records written over one another
+// leave: every search among them (stop cells that may hide a slowdown's
+// cell, the order of markers, stretches in layers) ends within the time
+// limit, giving texts or refusing the set.
+TEST(BoundedInput, DecompileOfTheLongestRouteFullOfOverlapsEnds) {
+  struct Fill {
+    const char* what;
+    void (*cell)(std::string& route, std::size_t at, std::size_t index);
+  };
+  const std::vector<Fill> fills = {
+      {"slowdown ends and stop cells in turn",
+       [](std::string& route, std::size_t at, std::size_t index) {
+         route[at] = static_cast<char>(index % 2 == 0 ? compiler::kSlowdownEnd : compiler::kStationStop);
+         route[at + 5] = static_cast<char>(index % 7);  // param3
+       }},
+      {"signals in every other cell, markers of every value",
+       [](std::string& route, std::size_t at, std::size_t index) {
+         if (index % 2 == 0) route[at] = static_cast<char>(compiler::kSignal);
+         route[at + 7] = static_cast<char>(index % 9);  // param4
+         route[at + 10] = static_cast<char>(index * 7);  // marker
+       }},
+      {"warnings and approach boards in turn over stop cells",
+       [](std::string& route, std::size_t at, std::size_t index) {
+         const std::uint8_t kinds[] = {compiler::kSlowdownApproach, compiler::kSlowdownWarning,
+                                       compiler::kStationStop};
+         route[at] = static_cast<char>(kinds[index % 3]);
+         route[at + 1] = static_cast<char>(1 + index % 4);  // param1
+       }},
+      {"tunnel types in turn with markers every third cell",
+       [](std::string& route, std::size_t at, std::size_t index) {
+         if (index % 3 == 0) route[at] = static_cast<char>(compiler::kTunnelMarker);
+         route[at + 11] = static_cast<char>(1 + index % 3);  // tunnel
+       }},
+  };
+  TempDir dir;
+  dir.write("S_linea.txt", "[generale]\r\nlunghezza percorso,    1000000\r\n[pendenze]\r\npendenza,  0,   2\r\n[fine]\r\n");
+  dir.write("S_T-.txt", kTrain);
+  ASSERT_EQ(tool_in(dir, {"compile", "S_linea.txt", "S_T-.txt"}).exit_status, 0);
+  const std::string compiled = dir.read("S_T.dat");
+  for (const Fill& fill : fills) {
+    SCOPED_TRACE(fill.what);
+    std::string route = compiled;
+    for (std::size_t cell = 2; cell < route.size() / compiler::kRouteCellBytes; ++cell) {
+      fill.cell(route, cell * compiler::kRouteCellBytes, cell);
+    }
+    dir.write("S_T.dat", route);
+    const ProgramRun run = tool_in(dir, {"decompile", ".", "-o", "texts"});
+    EXPECT_FALSE(run.timed_out) << "still running after the time limit";
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_TRUE(run.exit_status == 0 || run.exit_status == 1) << run.standard_error;
+  }
+}
+
 // The decoders refuse more than the longest line gives before they
 // allocate anything for it.
 TEST(BoundedInput, DecodersRefuseMoreThanTheLongestLine) {
