@@ -315,9 +315,11 @@ std::optional<LoweringDifference> first_lowering_difference(const CompiledSet& s
 
 // The points that may be lowering records where the set and the texts
 // disagree, the likeliest first: a point the texts lack is a record itself,
-// or stands beside one that moved the post-pass's walk a cell aside; a point
-// the texts have too many comes after a point taken for the post-pass's own
-// that was a record.
+// or stands beside one that moved the post-pass's walk a cell aside, or two
+// cells after one (the walk's cell was taken and the record held the cell
+// before it, so the walk's point went to the cell after); a point the texts
+// have too many comes after a point taken for the post-pass's own that was a
+// record.
 std::vector<std::int64_t> record_candidates(const CompiledSet& set, const LoweringDifference& difference,
                                             const std::set<std::int64_t>& records) {
   std::vector<std::int64_t> candidates;
@@ -330,6 +332,7 @@ std::vector<std::int64_t> record_candidates(const CompiledSet& set, const Loweri
     add(difference.cell);
     add(difference.cell + 1);
     add(difference.cell - 1);
+    add(difference.cell - 2);
   } else {
     for (std::int64_t earlier = difference.cell - 1; earlier >= difference.cell - 9; --earlier) add(earlier);
   }

@@ -129,6 +129,13 @@ TEST(DecompileRoundTrip, RecordsWrittenOverOneAnotherComeBack) {
        "rallentamento, 2000, 60, 1500, 0, 0, 0\r\nrallentamento, 2500, 60, 400, 0, 0, 0\r\n"},
       {"a slowdown whose approach boards meet the speed boards", "",
        "rallentamento, 5200, 60, 300, 0, 1, 0\r\n"},
+      // The stop cell hides the slowdown's end, so its walk runs to the
+      // route's last cell. Its step in cell 98 meets the signal and cell 97
+      // holds the lowering record: the walk's point goes to 99 and every later
+      // one a cell on, the last in cell 259, where no record may stand.
+      {"a lowering record before a signal that a slowdown's walk meets",
+       "rallentamento, 3250, 60, 850, 0, 0, 0\r\n",
+       "segnale, 4850, 1, 4, 0, 0, 0, 0, 0, 0, 0, 0\r\nabbattimento, 4850, 180\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
