@@ -152,6 +152,17 @@ std::string upper(std::string_view text) {
   return out;
 }
 
+// A code block as both renderings give it: every line indented by four blanks.
+std::string indented_code(std::string_view lines) {
+  std::string out;
+  while (!lines.empty()) {
+    const std::size_t end = lines.find('\n');
+    out += "    " + std::string(lines.substr(0, end)) + '\n';
+    lines = end == std::string_view::npos ? std::string_view{} : lines.substr(end + 1);
+  }
+  return out;
+}
+
 }  // namespace
 
 void Doc::heading(int level, std::string text) {
@@ -179,15 +190,9 @@ std::string render_markdown(const Doc& doc) {
       case DocBlock::Kind::kParagraph:
         out += block.text + '\n';
         break;
-      case DocBlock::Kind::kCode: {
-        std::string_view lines = block.text;
-        while (!lines.empty()) {
-          const std::size_t end = lines.find('\n');
-          out += "    " + std::string(lines.substr(0, end)) + '\n';
-          lines = end == std::string_view::npos ? std::string_view{} : lines.substr(end + 1);
-        }
+      case DocBlock::Kind::kCode:
+        out += indented_code(block.text);
         break;
-      }
       case DocBlock::Kind::kTable:
         for (std::size_t row = 0; row < block.rows.size(); ++row) {
           out += '|';
@@ -217,15 +222,9 @@ std::string render_text(const Doc& doc) {
       case DocBlock::Kind::kParagraph:
         out += wrapped(without_backquotes(block.text), kTextWidth, "");
         break;
-      case DocBlock::Kind::kCode: {
-        std::string_view lines = block.text;
-        while (!lines.empty()) {
-          const std::size_t end = lines.find('\n');
-          out += "    " + std::string(lines.substr(0, end)) + '\n';
-          lines = end == std::string_view::npos ? std::string_view{} : lines.substr(end + 1);
-        }
+      case DocBlock::Kind::kCode:
+        out += indented_code(block.text);
         break;
-      }
       case DocBlock::Kind::kTable:
         out += text_table(block.rows);
         break;
