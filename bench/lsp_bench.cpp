@@ -9,8 +9,8 @@
 
 #include "bench/scenario_case.h"
 #include "platform/files.h"
-#include "tools/lsp_document.h"
-#include "tools/lsp_server.h"
+#include "lsp/lsp_document.h"
+#include "lsp/lsp_server.h"
 
 namespace {
 

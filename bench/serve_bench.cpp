@@ -13,8 +13,8 @@
 #include "bench/scenario_case.h"
 #include "platform/file_watcher.h"
 #include "platform/files.h"
-#include "tools/live_scenario.h"
-#include "tools/scenario_payload.h"
+#include "live/live_scenario.h"
+#include "live/scenario_payload.h"
 
 namespace {
 

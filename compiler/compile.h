@@ -13,6 +13,7 @@
 
 #include "compiler/parser.h"
 #include "model/model.h"
+#include "platform/exit_status.h"
 #include "platform/files.h"
 #include "reading/diagnostics.h"
 
@@ -53,10 +54,10 @@ PassResult compile_pass(CompiledModel& model, const CompileRequest& request, Dia
 std::optional<Diagnostic> swapped_descriptions(const DescriptionSources& sources);
 
 // The exit statuses of a compile, for the program and the tool alike.
-inline constexpr int kExitClean = 0;
-inline constexpr int kExitRecorded = 1;       // written, with an error kind recorded
-inline constexpr int kExitStopped = 2;        // stopped without output
-inline constexpr int kExitPartialOutput = 3;  // the output set only partly replaced
+using platform::kExitClean;
+using platform::kExitPartialOutput;
+using platform::kExitRecorded;
+using platform::kExitStopped;
 
 enum class CompileStatus {
   kWritten,        // the output files were written (an error kind may be recorded)

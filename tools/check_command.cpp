@@ -8,8 +8,8 @@
 #include "compiler/parser.h"
 #include "tools/command.h"
 #include "tools/commands.h"
-#include "tools/diagnostic_json.h"
-#include "tools/hints.h"
+#include "authoring/diagnostic_json.h"
+#include "authoring/hints.h"
 
 namespace tools {
 namespace {

@@ -4,6 +4,8 @@
 // command line of each is defined beside its function, in its own file
 // (tools/command.h).
 
+#include "platform/exit_status.h"
+
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -11,15 +13,14 @@
 
 namespace tools {
 
-// Exit statuses shared by the commands.
-inline constexpr int kExitClean = 0;
-inline constexpr int kExitRecorded = 1;  // compiled and written, an error kind recorded
-inline constexpr int kExitStopped = 2;   // stopped without output
-inline constexpr int kExitUsage = 64;
-// A file an author may have edited stands where the command would write, with
-// other bytes; nothing written (EX_CANTCREAT).
-inline constexpr int kExitCantCreate = 73;
-inline constexpr int kExitUnavailable = 69;  // serve: the port cannot be listened on
+// Exit statuses shared by the commands (platform/exit_status.h).
+using platform::kExitCantCreate;
+using platform::kExitClean;
+using platform::kExitPartialOutput;
+using platform::kExitRecorded;
+using platform::kExitStopped;
+using platform::kExitUnavailable;
+using platform::kExitUsage;
 
 // Writes the five embedded texts into folder, as the program writes them;
 // a file there that holds other bytes is replaced only with force.
@@ -114,7 +115,7 @@ struct FmtOptions {
   bool check = false;  // write nothing; list the files that would change
 };
 
-// Rewrites each description file in the canonical layout (tools/formatter.h)
+// Rewrites each description file in the canonical layout (authoring/formatter.h)
 // where that changes it. 0 when every file could be read (and written); with
 // check, 1 when a file would change; 2 when a file could not be read or
 // written.

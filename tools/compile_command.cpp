@@ -6,7 +6,7 @@
 #include "naming/file_names.h"
 #include "tools/command.h"
 #include "tools/commands.h"
-#include "tools/hints.h"
+#include "authoring/hints.h"
 #include "tools/identifiers.h"
 
 namespace tools {

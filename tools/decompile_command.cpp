@@ -9,7 +9,7 @@
 #include "formats/scenario_file.h"
 #include "naming/file_names.h"
 #include "platform/files.h"
-#include "tools/author_files.h"
+#include "authoring/author_files.h"
 #include "tools/command.h"
 #include "tools/commands.h"
 #include "tools/identifiers.h"

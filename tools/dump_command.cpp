@@ -13,8 +13,8 @@
 #include "platform/files.h"
 #include "tools/command.h"
 #include "tools/commands.h"
-#include "tools/decoded_fields.h"
-#include "tools/route_features.h"
+#include "compiled/decoded_fields.h"
+#include "compiled/route_features.h"
 
 namespace tools {
 namespace {

@@ -2,10 +2,10 @@
 #include <memory>
 #include <ostream>
 
-#include "tools/author_files.h"
+#include "authoring/author_files.h"
 #include "tools/command.h"
 #include "tools/commands.h"
-#include "tools/editor_files.h"
+#include "authoring/editor_files.h"
 
 namespace tools {
 

@@ -9,7 +9,7 @@
 #include "reading/text.h"
 #include "tools/command.h"
 #include "tools/commands.h"
-#include "tools/formats_page.h"
+#include "authoring/formats_page.h"
 
 namespace tools {
 namespace {

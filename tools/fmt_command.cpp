@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "tools/command.h"
 #include "tools/commands.h"
-#include "tools/formatter.h"
+#include "authoring/formatter.h"
 
 namespace tools {
 

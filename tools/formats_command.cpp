@@ -1,10 +1,10 @@
 #include <memory>
 #include <ostream>
 
-#include "tools/author_files.h"
+#include "authoring/author_files.h"
 #include "tools/command.h"
 #include "tools/commands.h"
-#include "tools/formats_page.h"
+#include "authoring/formats_page.h"
 
 namespace tools {
 

@@ -7,8 +7,8 @@
 
 #include "tools/command.h"
 #include "tools/commands.h"
-#include "tools/lsp_server.h"
-#include "tools/lsp_transport.h"
+#include "lsp/lsp_server.h"
+#include "lsp/lsp_transport.h"
 
 namespace tools {
 namespace {

@@ -4,7 +4,7 @@
 #include "naming/file_names.h"
 #include "platform/files.h"
 #include "scenario/description_header.h"
-#include "tools/author_files.h"
+#include "authoring/author_files.h"
 #include "tools/command.h"
 #include "tools/commands.h"
 #include "tools/identifiers.h"

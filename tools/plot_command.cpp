@@ -5,9 +5,9 @@
 #include "platform/files.h"
 #include "tools/command.h"
 #include "tools/commands.h"
-#include "tools/compiled_scenario.h"
+#include "compiled/compiled_scenario.h"
 #include "tools/identifiers.h"
-#include "tools/scenario_picture.h"
+#include "pictures/scenario_picture.h"
 
 namespace tools {
 namespace {

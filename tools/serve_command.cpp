@@ -22,10 +22,10 @@
 #include "platform/signals.h"
 #include "tools/command.h"
 #include "tools/commands.h"
-#include "tools/compiled_scenario.h"
+#include "compiled/compiled_scenario.h"
 #include "tools/identifiers.h"
-#include "tools/live_scenario.h"
-#include "tools/live_server.h"
+#include "live/live_scenario.h"
+#include "live/live_server.h"
 
 namespace tools {
 

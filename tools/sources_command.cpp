@@ -3,7 +3,7 @@
 
 #include "platform/files.h"
 #include "scenario/embedded_scenario.h"
-#include "tools/author_files.h"
+#include "authoring/author_files.h"
 #include "tools/command.h"
 #include "tools/commands.h"
 

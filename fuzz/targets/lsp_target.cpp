@@ -8,8 +8,8 @@
 #include <string>
 
 #include "fuzz/targets/fuzz_targets.h"
-#include "tools/lsp_server.h"
-#include "tools/lsp_transport.h"
+#include "lsp/lsp_server.h"
+#include "lsp/lsp_transport.h"
 
 namespace fuzz {
 namespace {

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "fuzz/targets/fuzz_targets.h"
-#include "tools/live_scenario.h"
-#include "tools/live_server.h"
-#include "tools/viewer_page.h"
+#include "live/live_scenario.h"
+#include "live/live_server.h"
+#include "live/viewer_page.h"
 
 namespace fuzz {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/formatter.h"
+#include "authoring/formatter.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "scenario/line_description.h"
 #include "scenario/train_description.h"
 #include "support/temp_dir.h"
-#include "tools/formatter.h"
+#include "authoring/formatter.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/temp_dir.h"
-#include "tools/lsp_server.h"
+#include "lsp/lsp_server.h"
 
 namespace {
 

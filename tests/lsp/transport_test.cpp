@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "support/temp_dir.h"
-#include "tools/lsp_document.h"
-#include "tools/lsp_transport.h"
+#include "lsp/lsp_document.h"
+#include "lsp/lsp_transport.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "plot/small_scenario.h"
 #include "plot/svg_document.h"
 #include "support/temp_dir.h"
-#include "tools/drawing.h"
+#include "pictures/drawing.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/plan_geometry.h"
+#include "pictures/plan_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <numbers>
 
-#include "tools/plan_view.h"
+#include "pictures/plan_view.h"
 
 namespace {
 

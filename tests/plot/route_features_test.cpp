@@ -1,4 +1,4 @@
-#include "tools/route_features.h"
+#include "compiled/route_features.h"
 
 #include <gtest/gtest.h>
 

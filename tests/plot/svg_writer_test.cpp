@@ -1,4 +1,4 @@
-#include "tools/svg_writer.h"
+#include "pictures/svg_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/drawing.h"
+#include "pictures/drawing.h"
 
 namespace {
 
