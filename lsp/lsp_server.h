@@ -1,10 +1,9 @@
 #pragma once
-// The language server's logic, apart from its wire: each message from the
-// editor goes in, the messages to send come out. It holds the open
-// documents, checks a line description together with its train
-// description (found beside it by the naming rule) in the check's single
-// reading, and answers hover, completion, outline, quick fixes and
-// formatting from the records table and the warning registry.
+// The language server's shell, apart from its wire: each message from the
+// editor goes in, the messages to send come out. It keeps the lifecycle
+// (initialize, shutdown, exit), the open documents (workspace.h) and which
+// of them changed, and routes each request to its feature (features.h, one
+// file per feature).
 //
 // Checks are not made on every change: changes mark their scenario dirty,
 // and flush() checks what is dirty and publishes the diagnostics. The loop
@@ -12,16 +11,13 @@
 // one check of the latest text.
 
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "reading/records.h"
-#include "lsp/lsp_document.h"
 #include "lsp/lsp_transport.h"
+#include "lsp/protocol.h"
+#include "lsp/workspace.h"
 
 namespace tools {
 
@@ -44,44 +40,14 @@ class LspServer {
   int exit_code() const { return shutdown_ ? 0 : 1; }
 
  private:
-  struct Document {
-    std::string uri;
-    std::string path;  // empty when the URI names no local file
-    std::string text;  // Windows-1252 bytes
-    compiler::Description description = compiler::Description::kLine;
-  };
-  // A line description and its train description, checked as one.
-  struct Pair {
-    std::string line_path;
-    std::string train_path;  // empty when none was found
-  };
-
   Json on_request(const std::string& method, const Json& id, const Json& params);
   void on_notification(const std::string& method, const Json& params);
-
   Json initialize_result() const;
-  void open(const Json& params);
-  void change(const Json& params);
-  void close(const Json& params);
-  Json hover(const Json& params) const;
-  Json completion(const Json& params) const;
-  Json document_symbols(const Json& params) const;
-  Json code_actions(const Json& params) const;
-  Json formatting(const Json& params) const;
-
-  const Document* document(const Json& params) const;
-  void mark_dirty(const Document& document);
-  // The pair a document belongs to; the partner from the open documents or
-  // the disk.
-  Pair pair_of(const Document& document) const;
-  // The text of a file: the open document's, or the disk's.
-  std::optional<std::string> text_of(const std::string& path) const;
-  std::vector<Json> check(const Pair& pair);
   std::vector<Json> publish(const std::string& uri, Json diagnostics);
 
-  std::map<std::string, Document> documents_;  // by URI
-  std::set<std::string> dirty_;                 // URIs changed since the last flush
-  std::map<std::string, bool> published_;       // URIs with diagnostics shown
+  Workspace workspace_;
+  std::set<std::string> dirty_;            // URIs changed since the last flush
+  std::map<std::string, bool> published_;  // URIs with diagnostics shown
   bool initialized_ = false;
   bool shutdown_ = false;
   bool exited_ = false;
