@@ -26,6 +26,7 @@
 #include "tools/identifiers.h"
 #include "live/live_scenario.h"
 #include "live/live_server.h"
+#include "tools/report.h"
 
 namespace tools {
 
@@ -35,6 +36,7 @@ using naming::train_id_from_train_name;
 namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
+constexpr std::string_view kCommand = "scenario_tool serve";
 
 // The identifier of an option or, failing that, of the file name.
 std::optional<std::string> identifier(const std::optional<std::string>& typed,
@@ -92,8 +94,7 @@ std::optional<Served> served_compiled_set(const ServeOptions& options, std::ostr
   }
   const LoadedScenario loaded = load_compiled_scenario(options.compiled_folder, scenario_id, train_id);
   if (!loaded.scenario) {
-    err << "scenario_tool serve: " << loaded.error << '\n';
-    status = loaded.exit_status;
+    status = report(err, kCommand, loaded.status);
     return std::nullopt;
   }
   const CompiledScenario& set = *loaded.scenario;
@@ -149,10 +150,7 @@ int run_serve(const ServeOptions& options, std::ostream& out, std::ostream& err)
 
   LiveScenario live(served->request);
   platform::FileWatcher watcher(served->watched);
-  if (!watcher.error().empty()) {
-    err << "scenario_tool serve: " << watcher.error() << '\n';
-    return kExitStopped;
-  }
+  if (!watcher.status().ok()) return report(err, kCommand, watcher.status());
   live.recompile();
 
   const platform::ListeningSocket socket = platform::listen_on_loopback(options.port);
