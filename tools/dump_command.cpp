@@ -126,8 +126,10 @@ class RecordPrinter {
  public:
   RecordPrinter(std::ostream& out, bool csv, std::string_view file, std::string_view kind, std::string_view list)
       : out_(out), csv_(csv) {
+    // The file's name as the messages show it: raw bytes that are no UTF-8
+    // make no JSON string.
     if (!csv_) {
-      out_ << "{\"file\": " << ordered_json(std::string(file)).dump() << ", \"kind\": \"" << kind << "\", \""
+      out_ << "{\"file\": " << ordered_json(shown_path(file)).dump() << ", \"kind\": \"" << kind << "\", \""
            << list << "\": [\n";
     }
   }
