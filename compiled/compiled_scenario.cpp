@@ -35,7 +35,8 @@ Status identify_only_scenario(const std::string& folder, CompiledSetFiles& files
   }
   if (names.size() > 1) {
     return Status::failure(platform::kExitUsage, folder,
-                           " holds several scenarios (" + shown_list(names) + "); give --scenario-id and --train-id");
+                           " holds several scenarios; give --scenario-id and --train-id to choose one of " +
+                               shown_list(names));
   }
   const std::string path = platform::join_path(folder, names[0]);
   std::string bytes;

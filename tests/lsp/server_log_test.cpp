@@ -29,12 +29,14 @@ TEST(LspServerLog, SkippedAndUnusableMessagesAreLoggedToTheGivenStream) {
       {"a notification whose parameters have the wrong shape",
        {Kind::kMessage, R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":5}})"},
        "scenario_tool lsp: textDocument/didOpen: bad parameters: "},
-      {"a good request", {Kind::kMessage, R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})"}, ""},
+      {"a good notification", {Kind::kMessage, R"({"jsonrpc":"2.0","method":"textDocument/didClose","params":{"textDocument":{"uri":"file:///S_linea.txt"}}})"}, ""},
+      {"a good request", {Kind::kMessage, R"({"jsonrpc":"2.0","id":2,"method":"shutdown"})"}, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::ostringstream log;
     tools::LspServer server(log);
+    (void)server.handle({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", nlohmann::json::object()}});
     (void)server.receive(c.input);
     if (c.logged.empty()) {
       EXPECT_EQ(log.str(), "");

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ void two_scenarios(const TempDir& dir) {
                 .exit_status,
             0);
   const std::string table = dir.read("texts/Alvera_Monteluce_2734-2.sim");
+  std::filesystem::create_directories(dir.file("two"));
   dir.write("two/Alvera_Monteluce_2734-2.sim", table);
   dir.write("two/B\x1b[2J_1.sim", table);
 }
@@ -57,11 +59,11 @@ TEST(ToolPathMessages, PathsAreEscapedInEveryMessage) {
        "scenario_tool decompile: z\\x01.txt: not a folder nor a compiled file name (S_linea.dat, S_T.sim or "
        "S_T.dat)\n"},
       {"decompile: several scenarios, one named with an escape sequence", {"decompile", "two"}, 64,
-       "scenario_tool decompile: two holds several scenarios (Alvera_Monteluce_2734-2.sim, B\\x1b[2J_1.sim); give "
-       "--scenario-id and --train-id\n"},
+       "scenario_tool decompile: two holds several scenarios; give --scenario-id and --train-id to choose one of "
+       "Alvera_Monteluce_2734-2.sim, B\\x1b[2J_1.sim\n"},
       {"plot: the same scenarios", {"plot", "two"}, 64,
-       "scenario_tool plot: two holds several scenarios (Alvera_Monteluce_2734-2.sim, B\\x1b[2J_1.sim); give "
-       "--scenario-id and --train-id\n"},
+       "scenario_tool plot: two holds several scenarios; give --scenario-id and --train-id to choose one of "
+       "Alvera_Monteluce_2734-2.sim, B\\x1b[2J_1.sim\n"},
   };
   TempDir dir;
   two_scenarios(dir);
