@@ -46,9 +46,7 @@ int run_plot(const PlotOptions& options, std::ostream& out, std::ostream& err) {
   const LoadedScenario loaded = load_compiled_scenario(options.folder, scenario_id, train_id);
   if (!loaded.scenario) return report(err, kCommand, loaded.status);
   const Picture picture = scenario_picture(*loaded.scenario);
-  if (!picture.ok()) {
-    return report(err, kCommand, picture.status);
-  }
+  if (!picture.ok()) return report(err, kCommand, picture.status);
   const std::string output = options.output ? *options.output : default_output(options, *loaded.scenario);
   if (const platform::Status written = write_picture(output, picture.svg); !written.ok()) {
     return report(err, kCommand, written);
