@@ -1,7 +1,6 @@
 #include "authoring/author_files.h"
 
 #include <filesystem>
-#include <ostream>
 
 #include "compiler/compile.h"
 #include "platform/exit_status.h"
@@ -9,7 +8,8 @@
 
 namespace tools {
 
-int write_author_files(const std::vector<AuthorFile>& files, const AuthorFilesWriting& how, std::ostream& err) {
+platform::Status write_author_files(const std::vector<AuthorFile>& files, const AuthorFilesWriting& how) {
+  using platform::Status;
   std::vector<const AuthorFile*> to_write;
   std::vector<const AuthorFile*> conflicts;
   try {
@@ -27,18 +27,19 @@ int write_author_files(const std::vector<AuthorFile>& files, const AuthorFilesWr
       }
     }
   } catch (const platform::FileError& failure) {
-    err << how.command << ": cannot write " << compiler::terminal_path(failure.path()) << ": " << failure.reason()
-        << "; nothing written\n";
-    return platform::kExitStopped;
+    return Status::failure(platform::kExitStopped, "cannot write ", failure.path(),
+                           ": " + failure.reason() + "; nothing written");
   }
   if (!conflicts.empty() && !how.force) {
+    Status refused{platform::kExitCantCreate, {}, {}};
     for (const AuthorFile* file : conflicts) {
-      err << how.command << ": " << compiler::terminal_path(file->path)
-          << " already exists and differs from what would be written\n";
+      refused.lines.push_back({{}, file->path, " already exists and differs from what would be written"});
     }
-    err << how.command << ": nothing written; give --force to replace "
-        << (conflicts.size() == 1 ? "it" : "them") << ", or " << how.elsewhere << '\n';
-    return platform::kExitCantCreate;
+    refused.lines.push_back({"nothing written; give --force to replace " +
+                                 std::string(conflicts.size() == 1 ? "it" : "them") + ", or " +
+                                 std::string(how.elsewhere),
+                             {}, {}});
+    return refused;
   }
   try {
     platform::OutputSet set;
@@ -50,14 +51,12 @@ int write_author_files(const std::vector<AuthorFile>& files, const AuthorFilesWr
     }
     set.commit();
   } catch (const platform::PartialReplacement& partial) {
-    err << compiler::render_diagnostic(compiler::partial_output_diagnostic(partial));
-    return platform::kExitPartialOutput;
+    return {platform::kExitPartialOutput, {}, compiler::render_diagnostic(compiler::partial_output_diagnostic(partial))};
   } catch (const platform::FileError& failure) {
-    err << how.command << ": cannot write " << compiler::terminal_path(failure.path()) << ": " << failure.reason()
-        << "; nothing written\n";
-    return platform::kExitStopped;
+    return Status::failure(platform::kExitStopped, "cannot write ", failure.path(),
+                           ": " + failure.reason() + "; nothing written");
   }
-  return platform::kExitClean;
+  return {};
 }
 
 }  // namespace tools

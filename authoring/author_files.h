@@ -5,10 +5,11 @@
 // file whose bytes differ from the new ones unless told to (--force), and
 // writes the files as one set.
 
-#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/status.h"
 
 namespace tools {
 
@@ -20,7 +21,6 @@ struct AuthorFile {
 
 // How a command writes its files.
 struct AuthorFilesWriting {
-  std::string_view command;  // "scenario_tool sources", the start of every message
   // How to go on besides --force, after "give --force to replace them, or":
   // "another DIR".
   std::string_view elsewhere;
@@ -35,12 +35,11 @@ inline constexpr const char* kForceHelp =
 // then all renamed into place (platform::OutputSet), the folders they need
 // made first. A file that already holds exactly its new bytes is no
 // conflict and is left as it is. Without force, any file that holds other
-// bytes stops the whole set before anything is written: each one is named
-// on err, with how to go on, and the status is kExitCantCreate
-// (platform/exit_status.h). Returns
-// kExitClean when written, kExitStopped when a file cannot be read or
-// written (nothing written), kExitPartialOutput when the renames
-// stopped part-way (the message names the new files).
-int write_author_files(const std::vector<AuthorFile>& files, const AuthorFilesWriting& how, std::ostream& err);
+// bytes stops the whole set before anything is written: the failure names
+// each one, with how to go on, and its exit status is kExitCantCreate
+// (platform/exit_status.h). Other failures: kExitStopped when a file cannot
+// be read or written (nothing written), kExitPartialOutput when the renames
+// stopped part-way (the rendered text names the new files).
+platform::Status write_author_files(const std::vector<AuthorFile>& files, const AuthorFilesWriting& how);
 
 }  // namespace tools

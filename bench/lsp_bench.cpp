@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sstream>
 #include <string>
 
 #include "bench/scenario_case.h"
@@ -27,7 +28,8 @@ void BM_LspChangeToDiagnostics(benchmark::State& state, ScenarioKind kind) {
   const std::string uri = tools::path_to_uri(train);
   const std::string text = tools::lsp_text_from_1252(scenario.train_text());
 
-  tools::LspServer server;
+  std::ostringstream log;
+  tools::LspServer server(log);
   server.handle({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", json::object()}});
   server.handle({{"jsonrpc", "2.0"},
                  {"method", "textDocument/didOpen"},

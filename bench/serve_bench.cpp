@@ -36,8 +36,8 @@ void BM_SaveToServedRevision(benchmark::State& state, ScenarioKind kind) {
   request.train_id = "T";
   tools::LiveScenario live(request);
   platform::FileWatcher watcher({line, train});
-  if (!watcher.error().empty()) {
-    state.SkipWithError(watcher.error().c_str());
+  if (!watcher.status().ok()) {
+    state.SkipWithError(watcher.status().raw_text().c_str());
     return;
   }
   live.recompile();

@@ -26,7 +26,7 @@ std::optional<LiveCompile> decompile_folder(const LiveCompileRequest& request, c
   if (!loaded.scenario) {
     compiler::Diagnostic diagnostic;
     diagnostic.file = request.compiled_folder;
-    diagnostic.message = loaded.error;
+    diagnostic.message = loaded.status.raw_text();
     return refused({diagnostic});
   }
   const CompiledScenario& files = *loaded.scenario;

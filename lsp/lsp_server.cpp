@@ -1,11 +1,12 @@
 #include "lsp/lsp_server.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <ostream>
 #include <string_view>
 #include <utility>
 
 #include "lsp/features.h"
+#include "reading/diagnostics.h"
 
 namespace tools {
 namespace {
@@ -49,10 +50,10 @@ std::vector<Json> LspServer::receive(const LspInput& input) {
     case LspInput::Kind::kEnd:
       return {};
     case LspInput::Kind::kTooLarge:
-      std::fprintf(stderr, "scenario_tool lsp: a message above the size limit was skipped\n");
+      log_ << "scenario_tool lsp: a message above the size limit was skipped" << std::endl;
       return {error_response(nullptr, kInvalidRequest, "the message is larger than the server takes; it was skipped")};
     case LspInput::Kind::kBadHeader:
-      std::fprintf(stderr, "scenario_tool lsp: a header without a Content-Length was skipped\n");
+      log_ << "scenario_tool lsp: a header without a Content-Length was skipped" << std::endl;
       return {error_response(nullptr, kParseError, "the header has no usable Content-Length")};
     case LspInput::Kind::kMessage:
       break;
@@ -82,7 +83,7 @@ std::vector<Json> LspServer::handle(const Json& message) {
     try {
       on_notification(method, params);
     } catch (const Json::exception& error) {
-      std::fprintf(stderr, "scenario_tool lsp: %s: bad parameters: %s\n", method.c_str(), error.what());
+      log_ << "scenario_tool lsp: " << compiler::terminal_text(method) << ": bad parameters: " << error.what() << std::endl;
     }
     return {};
   }

@@ -10,6 +10,7 @@
 // calls flush() once no message is waiting, so a flood of changes costs
 // one check of the latest text.
 
+#include <iosfwd>
 #include <map>
 #include <set>
 #include <string>
@@ -24,6 +25,11 @@ namespace tools {
 class LspServer {
  public:
   using Json = nlohmann::json;
+
+  // log takes what the server has to tell besides the protocol (a message
+  // it skipped, a notification with bad parameters), a line each; the
+  // command gives its standard error.
+  explicit LspServer(std::ostream& log) : log_(log) {}
 
   // The messages to send in answer to one input of the reader (a message's
   // body, or a header or size the reader refused).
@@ -45,6 +51,7 @@ class LspServer {
   Json initialize_result() const;
   std::vector<Json> publish(const std::string& uri, Json diagnostics);
 
+  std::ostream& log_;
   Workspace workspace_;
   std::set<std::string> dirty_;            // URIs changed since the last flush
   std::map<std::string, bool> published_;  // URIs with diagnostics shown

@@ -48,7 +48,9 @@ Picture scenario_picture(const CompiledScenario& scenario) {
   PlanPoints plan;
   if (scenario.line_data) {
     plan = computed_points(*scenario.line_data);
-    if (!plan.ok()) return {{}, naming::windows1252_to_utf8(scenario.line_data_path) + ": " + plan.error};
+    if (!plan.ok()) {
+      return {{}, platform::Status::failure(platform::kExitStopped, scenario.line_data_path, ": " + plan.error)};
+    }
   }
   const RouteFeatures features = route_features(scenario.route, scenario.table);
   const std::string no_plan = missing_plan_reason(scenario, plan);

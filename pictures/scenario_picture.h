@@ -8,11 +8,12 @@
 
 namespace tools {
 
-// The SVG text of a picture, or why none could be drawn.
+// The SVG text of a picture, or why none could be drawn: the failure names
+// the file at fault.
 struct Picture {
-  std::string svg;
-  std::string error;  // why no picture could be drawn; svg is then empty
-  bool ok() const { return error.empty(); }
+  std::string svg;  // empty on failure
+  platform::Status status;
+  bool ok() const { return status.ok(); }
 };
 
 Picture scenario_picture(const CompiledScenario& scenario);

@@ -26,12 +26,12 @@ constexpr int kRewatchMilliseconds = 100;
 
 FileWatcher::FileWatcher(const std::vector<std::string>& paths) {
   if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
-    error_ = std::string("cannot make a pipe: ") + std::strerror(errno);
+    status_ = Status::failure(kExitStopped, std::string("cannot make a pipe: ") + std::strerror(errno));
     return;
   }
   inotify_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   if (inotify_ < 0) {
-    error_ = std::string("cannot watch files: ") + std::strerror(errno);
+    status_ = Status::failure(kExitStopped, std::string("cannot watch files: ") + std::strerror(errno));
     return;
   }
   for (const std::string& path : paths) {
@@ -39,7 +39,8 @@ FileWatcher::FileWatcher(const std::vector<std::string>& paths) {
     const std::string folder = file.parent_path().string();
     const int descriptor = ::inotify_add_watch(inotify_, folder.c_str(), kFolderEvents | IN_ONLYDIR);
     if (descriptor < 0) {
-      error_ = "cannot watch the folder " + folder + ": " + std::strerror(errno);
+      status_ =
+          Status::failure(kExitStopped, "cannot watch the folder ", folder, std::string(": ") + std::strerror(errno));
       return;
     }
     Watched watched{descriptor, folder, file.filename().string()};
@@ -130,7 +131,7 @@ bool FileWatcher::rewatch_folders() {
 }
 
 FileWatcher::Wait FileWatcher::wait_for_change(std::chrono::milliseconds settle) {
-  if (!error_.empty()) return Wait::kStopped;
+  if (!status_.ok()) return Wait::kStopped;
   bool changed = false;
   for (;;) {
     std::array<pollfd, 2> fds{{{inotify_, POLLIN, 0}, {wake_[0], POLLIN, 0}}};

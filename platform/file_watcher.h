@@ -10,18 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/status.h"
+
 namespace platform {
 
 class FileWatcher {
  public:
-  // Starts watching. A folder that cannot be watched leaves error() set.
+  // Starts watching. A folder that cannot be watched leaves status() a
+  // failure.
   explicit FileWatcher(const std::vector<std::string>& paths);
   ~FileWatcher();
   FileWatcher(const FileWatcher&) = delete;
   FileWatcher& operator=(const FileWatcher&) = delete;
 
-  // Why watching failed, or empty.
-  const std::string& error() const { return error_; }
+  // Ok, or why watching failed (kExitStopped).
+  const Status& status() const { return status_; }
 
   enum class Wait { kChanged, kStopped };
   // Blocks until one of the files changes, then waits until the folder has
@@ -56,7 +59,7 @@ class FileWatcher {
   int inotify_ = -1;
   int wake_[2] = {-1, -1};  // a pipe that stop() writes to
   std::vector<Watched> watched_;
-  std::string error_;
+  Status status_;
 };
 
 }  // namespace platform

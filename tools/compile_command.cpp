@@ -8,6 +8,7 @@
 #include "tools/commands.h"
 #include "authoring/hints.h"
 #include "tools/identifiers.h"
+#include "tools/report.h"
 
 namespace tools {
 
@@ -35,21 +36,21 @@ std::string incomplete_set_summary(const compiler::CompileReport& report, const 
   const compiler::Diagnostic& error = *report.recorded;
   std::vector<std::string> gaps;
   for (const auto& [file, line] : report.stopped) {
-    gaps.push_back(line > 0 ? "the reading of " + file + " stopped at line " + std::to_string(line) +
+    gaps.push_back(line > 0 ? "the reading of " + shown_path(file) + " stopped at line " + std::to_string(line) +
                                   ": nothing after it is in the files"
-                            : file + " was not read: nothing of it is in the files");
+                            : shown_path(file) + " was not read: nothing of it is in the files");
   }
   if (gaps.empty()) {
-    const std::string record = "the record at line " + std::to_string(error.line) + " of " + error.file;
+    const std::string record = "the record at line " + std::to_string(error.line) + " of " + shown_path(error.file);
     if (error.line <= 0) {
-      gaps.push_back(error.file + " was not read: nothing of it is in the files");
+      gaps.push_back(shown_path(error.file) + " was not read: nothing of it is in the files");
     } else if (compiler::is_route_error(error.kind)) {
       gaps.push_back("the route lacks a lowering point that " + record + " needs");
     } else {
       gaps.push_back(record + " is not in the files as written");
     }
   }
-  std::string text = "scenario_tool compile: wrote an incomplete set into " + compiler::terminal_path(folder) + ": ";
+  std::string text = "scenario_tool compile: wrote an incomplete set into " + shown_path(folder) + ": ";
   for (std::size_t i = 0; i < gaps.size(); ++i) text += (i > 0 ? "; " : "") + gaps[i];
   return text + " (error " + std::to_string(compiler::number(error.kind)) + "); fix it and compile again\n";
 }
@@ -76,10 +77,10 @@ int run_compile(const CompileOptions& options, std::ostream& out, std::ostream& 
   std::error_code no_folder;
   if (!std::filesystem::is_directory(options.output_folder, no_folder)) {
     const bool exists = std::filesystem::exists(options.output_folder, no_folder);
-    err << "scenario_tool compile: the output folder " << compiler::terminal_path(options.output_folder)
-        << (exists ? " is not a folder" : " does not exist") << "; nothing written; make it first or give another "
-        << "with -o\n";
-    return kExitStopped;
+    return report(err, "scenario_tool compile",
+                  platform::Status::failure(kExitStopped, "the output folder ", options.output_folder,
+                                            std::string(exists ? " is not a folder" : " does not exist") +
+                                                "; nothing written; make it first or give another with -o"));
   }
   const compiler::DescriptionFiles files{options.line_path, options.train_path, /*consume=*/false};
   compiler::CompileRequest request;
@@ -96,8 +97,8 @@ int run_compile(const CompileOptions& options, std::ostream& out, std::ostream& 
   if (result.status == compiler::CompileStatus::kWritten && result.report.recorded) {
     err << incomplete_set_summary(result.report, options.output_folder);
   } else if (result.status == compiler::CompileStatus::kWritten) {
-    out << "compiled " << options.line_path << " and " << options.train_path << " into " << options.output_folder
-        << '\n';
+    out << "compiled " << shown_path(options.line_path) << " and " << shown_path(options.train_path) << " into "
+        << shown_path(options.output_folder) << '\n';
   }
   return result.exit_status();
 }

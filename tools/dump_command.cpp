@@ -10,41 +10,17 @@
 #include "formats/scenario_file.h"
 #include "naming/file_names.h"
 #include "naming/identifiers.h"
-#include "platform/files.h"
-#include "tools/command.h"
-#include "tools/commands.h"
+#include "compiled/compiled_scenario.h"
 #include "compiled/decoded_fields.h"
 #include "compiled/route_features.h"
+#include "tools/command.h"
+#include "tools/commands.h"
+#include "tools/report.h"
 
 namespace tools {
 namespace {
 
 using nlohmann::ordered_json;
-
-enum class FileKind { kRoute, kScenario, kLineData, kUnknown };
-
-FileKind kind_of(std::string_view path) {
-  const auto file = naming::compiled_file_name(path);
-  if (!file) return FileKind::kUnknown;
-  switch (file->kind) {
-    case naming::CompiledFile::kLineData: return FileKind::kLineData;
-    case naming::CompiledFile::kScenario: return FileKind::kScenario;
-    case naming::CompiledFile::kRoute: return FileKind::kRoute;
-  }
-  return FileKind::kUnknown;
-}
-
-// The largest file of a kind that any compile can write; anything larger is
-// refused before it is read.
-std::uint64_t largest_size(FileKind kind) {
-  switch (kind) {
-    case FileKind::kRoute: return compiler::kMaxRouteFileBytes;
-    case FileKind::kScenario: return compiler::kMaxScenarioFileBytes;
-    case FileKind::kLineData: return compiler::kMaxLineDataFileBytes;
-    case FileKind::kUnknown: break;
-  }
-  return 0;
-}
 
 ordered_json optional_text(const std::optional<std::string>& text) {
   if (!text) return nullptr;
@@ -150,8 +126,10 @@ class RecordPrinter {
  public:
   RecordPrinter(std::ostream& out, bool csv, std::string_view file, std::string_view kind, std::string_view list)
       : out_(out), csv_(csv) {
+    // The file's name as the messages show it: raw bytes that are no UTF-8
+    // make no JSON string.
     if (!csv_) {
-      out_ << "{\"file\": " << ordered_json(std::string(file)).dump() << ", \"kind\": \"" << kind << "\", \""
+      out_ << "{\"file\": " << ordered_json(shown_path(file)).dump() << ", \"kind\": \"" << kind << "\", \""
            << list << "\": [\n";
     }
   }
@@ -181,57 +159,54 @@ class RecordPrinter {
   bool first_ = true;
 };
 
+constexpr std::string_view kCommand = "scenario_tool dump";
+
+// Refuses the file: its bytes are no file of its kind that a compile writes.
 int refuse(std::ostream& err, const std::string& file, const std::string& why) {
-  err << "scenario_tool dump: " << file << ": " << why << '\n';
-  return kExitStopped;
+  return report(err, kCommand, platform::Status::failure(kExitStopped, file, ": " + why));
 }
 
 }  // namespace
 
 int run_dump(const DumpOptions& options, std::ostream& out, std::ostream& err) {
-  const FileKind kind = kind_of(options.file);
-  if (kind == FileKind::kUnknown) {
-    err << "scenario_tool dump: " << options.file
-        << ": not a compiled file name (S_linea.dat, S_T.sim or S_T.dat)\n";
-    return kExitUsage;
+  const auto name = naming::compiled_file_name(options.file);
+  if (!name) {
+    return report(err, kCommand,
+                  platform::Status::failure(kExitUsage, options.file,
+                                            ": not a compiled file name (S_linea.dat, S_T.sim or S_T.dat)"));
   }
-  std::optional<std::string> bytes;
-  try {
-    bytes = platform::read_file(options.file, largest_size(kind));
-  } catch (const platform::FileError& error) {
-    return refuse(err, options.file, error.reason());
+  std::string bytes;
+  if (const platform::Status read = read_compiled_file(options.file, name->kind, bytes); !read.ok()) {
+    return report(err, kCommand, read);
   }
-  if (!bytes) return refuse(err, options.file, "no such file");
 
   // JSON always carries the meanings; CSV keeps its raw columns unless asked.
   const bool decoded = !options.csv || options.decoded;
-  switch (kind) {
-    case FileKind::kRoute: {
-      auto route = compiler::decode_route_file(*bytes);
+  switch (name->kind) {
+    case naming::CompiledFile::kRoute: {
+      auto route = compiler::decode_route_file(bytes);
       if (!route.ok()) return refuse(err, options.file, route.error);
       RecordPrinter printer(out, options.csv, options.file, "route", "cells");
       for (std::size_t i = 0; i < route.value.size(); ++i) printer.print(cell_json(i, route.value[i], decoded));
       printer.finish();
       break;
     }
-    case FileKind::kScenario: {
-      auto table = compiler::decode_scenario_file(*bytes);
+    case naming::CompiledFile::kScenario: {
+      auto table = compiler::decode_scenario_file(bytes);
       if (!table.ok()) return refuse(err, options.file, table.error);
       RecordPrinter printer(out, options.csv, options.file, "scenario", "entries");
       for (std::size_t i = 0; i < table.value.size(); ++i) printer.print(entry_json(i, table.value, decoded));
       printer.finish();
       break;
     }
-    case FileKind::kLineData: {
-      auto plan = compiler::decode_line_data_file(*bytes);
+    case naming::CompiledFile::kLineData: {
+      auto plan = compiler::decode_line_data_file(bytes);
       if (!plan.ok()) return refuse(err, options.file, plan.error);
       RecordPrinter printer(out, options.csv, options.file, "line_data", "metres");
       for (std::size_t m = 0; m < plan.value.x.size(); ++m) printer.print(metre_json(m, plan.value));
       printer.finish();
       break;
     }
-    case FileKind::kUnknown:
-      break;
   }
   return kExitClean;
 }

@@ -6,6 +6,7 @@
 #include "tools/command.h"
 #include "tools/commands.h"
 #include "authoring/editor_files.h"
+#include "tools/report.h"
 
 namespace tools {
 
@@ -14,9 +15,9 @@ int run_editors(const std::string& folder, bool force, std::ostream& out, std::o
   for (EditorFile& file : editor_files(description_languages())) {
     files.push_back({(std::filesystem::path(folder) / file.path).string(), std::move(file.text)});
   }
-  const int status = write_author_files(files, {"scenario_tool editors", "another DIR", force}, err);
-  if (status != kExitClean) return status;
-  out << "wrote " << files.size() << " editor files into " << folder << '\n';
+  const platform::Status written = write_author_files(files, {"another DIR", force});
+  if (!written.ok()) return report(err, "scenario_tool editors", written);
+  out << "wrote " << files.size() << " editor files into " << shown_path(folder) << '\n';
   return kExitClean;
 }
 

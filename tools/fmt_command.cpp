@@ -8,42 +8,61 @@
 #include "tools/command.h"
 #include "tools/commands.h"
 #include "authoring/formatter.h"
+#include "tools/report.h"
 
 namespace tools {
+namespace {
+
+using platform::Status;
+
+constexpr std::string_view kCommand = "scenario_tool fmt";
+
+Status read_description(const std::string& path, std::string& text) {
+  try {
+    std::optional<std::string> bytes = platform::read_file(path);
+    if (!bytes) return Status::failure(kExitStopped, path, " does not exist");
+    text = std::move(*bytes);
+    return {};
+  } catch (const platform::FileError& error) {
+    return Status::failure(kExitStopped, "cannot read ", path, ": " + error.reason());
+  }
+}
+
+Status rewrite_description(const std::string& path, const std::string& text) {
+  try {
+    platform::rewrite_file(path, text);
+    return {};
+  } catch (const platform::FileError& error) {
+    return Status::failure(kExitStopped, "cannot write ", path, ": " + error.reason());
+  }
+}
+
+}  // namespace
 
 int run_fmt(const FmtOptions& options, std::ostream& out, std::ostream& err) {
   bool failed = false;
   bool would_change = false;
   for (const std::string& path : options.files) {
-    std::optional<std::string> text;
-    try {
-      text = platform::read_file(path);
-    } catch (const platform::FileError& error) {
-      err << "scenario_tool fmt: cannot read " << path << ": " << error.reason() << '\n';
+    std::string text;
+    if (const Status read = read_description(path, text); !read.ok()) {
+      report(err, kCommand, read);
       failed = true;
       continue;
     }
-    if (!text) {
-      err << "scenario_tool fmt: " << path << " does not exist\n";
-      failed = true;
-      continue;
-    }
-    const std::string formatted = format_description(*text, description_of_file(path, *text));
+    const std::string formatted = format_description(text, description_of_file(path, text));
     // A file already in the layout is not touched: its time stays too.
-    if (formatted == *text) continue;
+    if (formatted == text) continue;
     if (options.check) {
-      out << path << '\n';
+      out << shown_path(path) << '\n';
       would_change = true;
       continue;
     }
-    try {
-      platform::rewrite_file(path, formatted);
-    } catch (const platform::FileError& error) {
-      err << "scenario_tool fmt: cannot write " << path << ": " << error.reason() << '\n';
+    if (const Status written = rewrite_description(path, formatted); !written.ok()) {
+      report(err, kCommand, written);
       failed = true;
       continue;
     }
-    out << "formatted " << path << '\n';
+    out << "formatted " << shown_path(path) << '\n';
   }
   if (failed) return kExitStopped;
   return would_change ? kExitRecorded : kExitClean;

@@ -5,6 +5,7 @@
 #include "tools/command.h"
 #include "tools/commands.h"
 #include "authoring/formats_page.h"
+#include "tools/report.h"
 
 namespace tools {
 
@@ -21,8 +22,8 @@ int run_formats(const FormatsOptions& options, std::ostream& out, std::ostream& 
     out << text;
     return kExitClean;
   }
-  return write_author_files({{*options.output, text}},
-                            {"scenario_tool formats", "another file (-o FILE)", options.force}, err);
+  return report(err, "scenario_tool formats",
+                write_author_files({{*options.output, text}}, {"another file (-o FILE)", options.force}));
 }
 
 // The command line of `scenario_tool formats`.

@@ -29,8 +29,8 @@ void send(std::ostream& out, const nlohmann::json& message) {
 
 }  // namespace
 
-int run_lsp(std::istream& in, std::ostream& out, std::ostream& /*err*/, bool is_stdin) {
-  LspServer server;
+int run_lsp(std::istream& in, std::ostream& out, std::ostream& err, bool is_stdin) {
+  LspServer server(err);
   LspReader reader(in);
   for (;;) {
     const LspInput input = reader.next();

@@ -8,6 +8,7 @@
 #include "tools/command.h"
 #include "tools/commands.h"
 #include "tools/identifiers.h"
+#include "tools/report.h"
 
 namespace tools {
 namespace {
@@ -91,11 +92,12 @@ int run_new(const NewOptions& options, std::ostream& out, std::ostream& err) {
       {line_path, scenario::line_description_header(kWrittenBy) + document(kSampleLine)},
       {train_path, scenario::train_description_header(kWrittenBy) + document(kSampleTrain)},
   };
-  const int status =
-      write_author_files(files, {"scenario_tool new", "another NAME or another folder (-o DIR)", options.force}, err);
-  if (status != kExitClean) return status;
-  out << "wrote " << line_path << " and " << train_path << "\ncompile them with: scenario_tool compile "
-      << line_path << ' ' << train_path << " -o " << options.folder << '\n';
+  const platform::Status written =
+      write_author_files(files, {"another NAME or another folder (-o DIR)", options.force});
+  if (!written.ok()) return report(err, "scenario_tool new", written);
+  out << "wrote " << shown_path(line_path) << " and " << shown_path(train_path)
+      << "\ncompile them with: scenario_tool compile " << shown_path(line_path) << ' ' << shown_path(train_path)
+      << " -o " << shown_path(options.folder) << '\n';
   return kExitClean;
 }
 

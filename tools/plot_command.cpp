@@ -8,47 +8,50 @@
 #include "compiled/compiled_scenario.h"
 #include "tools/identifiers.h"
 #include "pictures/scenario_picture.h"
+#include "tools/report.h"
 
 namespace tools {
 namespace {
 
+constexpr std::string_view kCommand = "scenario_tool plot";
+
 std::string default_output(const PlotOptions& options, const CompiledScenario& scenario) {
   return platform::join_path(options.folder, naming::drawing_name(scenario.scenario_id, scenario.train_id));
+}
+
+platform::Status write_picture(const std::string& path, const std::string& svg) {
+  try {
+    platform::replace_file(path, svg);
+    return {};
+  } catch (const platform::FileError& error) {
+    return platform::Status::failure(kExitStopped, "cannot write ", error.path(), ": " + error.reason());
+  }
 }
 
 }  // namespace
 
 int run_plot(const PlotOptions& options, std::ostream& out, std::ostream& err) {
   if (options.scenario_id.has_value() != options.train_id.has_value()) {
-    err << "scenario_tool plot: give --scenario-id and --train-id together, or neither\n";
-    return kExitUsage;
+    return report(err, kCommand,
+                  platform::Status::failure(kExitUsage, "give --scenario-id and --train-id together, or neither"));
   }
   std::optional<std::string> scenario_id;
   std::optional<std::string> train_id;
   if (options.scenario_id) {
-    scenario_id = typed_identifier(*options.scenario_id, "scenario_tool plot", "--scenario-id", err);
-    train_id = typed_identifier(*options.train_id, "scenario_tool plot", "--train-id", err);
+    scenario_id = typed_identifier(*options.scenario_id, kCommand, "--scenario-id", err);
+    train_id = typed_identifier(*options.train_id, kCommand, "--train-id", err);
     if (!scenario_id || !train_id) return kExitUsage;
   }
 
   const LoadedScenario loaded = load_compiled_scenario(options.folder, scenario_id, train_id);
-  if (!loaded.scenario) {
-    err << "scenario_tool plot: " << loaded.error << '\n';
-    return loaded.exit_status;
-  }
+  if (!loaded.scenario) return report(err, kCommand, loaded.status);
   const Picture picture = scenario_picture(*loaded.scenario);
-  if (!picture.ok()) {
-    err << "scenario_tool plot: " << picture.error << '\n';
-    return kExitStopped;
-  }
+  if (!picture.ok()) return report(err, kCommand, picture.status);
   const std::string output = options.output ? *options.output : default_output(options, *loaded.scenario);
-  try {
-    platform::replace_file(output, picture.svg);
-  } catch (const platform::FileError& error) {
-    err << "scenario_tool plot: cannot write " << error.path() << ": " << error.reason() << '\n';
-    return kExitStopped;
+  if (const platform::Status written = write_picture(output, picture.svg); !written.ok()) {
+    return report(err, kCommand, written);
   }
-  out << "wrote " << output << '\n';
+  out << "wrote " << shown_path(output) << '\n';
   return kExitClean;
 }
 

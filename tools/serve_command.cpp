@@ -26,6 +26,7 @@
 #include "tools/identifiers.h"
 #include "live/live_scenario.h"
 #include "live/live_server.h"
+#include "tools/report.h"
 
 namespace tools {
 
@@ -35,6 +36,7 @@ using naming::train_id_from_train_name;
 namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
+constexpr std::string_view kCommand = "scenario_tool serve";
 
 // The identifier of an option or, failing that, of the file name.
 std::optional<std::string> identifier(const std::optional<std::string>& typed,
@@ -54,48 +56,43 @@ struct Served {
   std::vector<std::string> watched;
 };
 
-std::optional<Served> served_texts(const ServeOptions& options, std::ostream& err) {
+// An identifier that cannot name files is told on err at once
+// (typed_identifier); its failure has no line of its own.
+platform::Status served_texts(const ServeOptions& options, std::ostream& err, Served& served) {
+  const platform::Status usage{kExitUsage, {}, {}};
   const std::optional<std::string> scenario_from_name = scenario_id_from_line_name(options.line_path);
   const auto scenario_id = identifier(options.scenario_id, scenario_from_name, "--scenario-id", err);
-  if (!scenario_id) return std::nullopt;
+  if (!scenario_id) return usage;
   const std::string typed_scenario = options.scenario_id ? *options.scenario_id : *scenario_from_name;
   const auto train_id =
       identifier(options.train_id, train_id_from_train_name(options.train_path, typed_scenario), "--train-id", err);
-  if (!train_id) return std::nullopt;
+  if (!train_id) return usage;
   std::error_code no_folder;
   const auto absolute = [&no_folder](const std::string& path) {
     return std::filesystem::absolute(path, no_folder).lexically_normal().string();
   };
-  return Served{{options.line_path, options.train_path, *scenario_id, *train_id, options.no_plan,
-                 absolute(options.line_path), absolute(options.train_path), {}},
-                {options.line_path, options.train_path}};
+  served = Served{{options.line_path, options.train_path, *scenario_id, *train_id, options.no_plan,
+                   absolute(options.line_path), absolute(options.train_path), {}},
+                  {options.line_path, options.train_path}};
+  return {};
 }
 
 // A compiled set: its identifiers from the options or, when the folder
 // holds one scenario, from its scenario file; its three files watched, so
 // that a compile into the folder shows at once.
-std::optional<Served> served_compiled_set(const ServeOptions& options, std::ostream& err, int& status) {
+platform::Status served_compiled_set(const ServeOptions& options, std::ostream& err, Served& served) {
   std::optional<std::string> scenario_id;
   std::optional<std::string> train_id;
   if (options.scenario_id || options.train_id) {
     if (!options.scenario_id || !options.train_id) {
-      err << "scenario_tool serve: give both --scenario-id and --train-id, or neither\n";
-      status = kExitUsage;
-      return std::nullopt;
+      return platform::Status::failure(kExitUsage, "give both --scenario-id and --train-id, or neither");
     }
-    scenario_id = typed_identifier(*options.scenario_id, "scenario_tool serve", "--scenario-id", err);
-    train_id = typed_identifier(*options.train_id, "scenario_tool serve", "--train-id", err);
-    if (!scenario_id || !train_id) {
-      status = kExitUsage;
-      return std::nullopt;
-    }
+    scenario_id = typed_identifier(*options.scenario_id, kCommand, "--scenario-id", err);
+    train_id = typed_identifier(*options.train_id, kCommand, "--train-id", err);
+    if (!scenario_id || !train_id) return {kExitUsage, {}, {}};
   }
   const LoadedScenario loaded = load_compiled_scenario(options.compiled_folder, scenario_id, train_id);
-  if (!loaded.scenario) {
-    err << "scenario_tool serve: " << loaded.error << '\n';
-    status = loaded.exit_status;
-    return std::nullopt;
-  }
+  if (!loaded.scenario) return loaded.status;
   const CompiledScenario& set = *loaded.scenario;
   const std::string line_name = platform::join_path(options.compiled_folder,
                                                     naming::line_description_name(set.scenario_id));
@@ -103,7 +100,8 @@ std::optional<Served> served_compiled_set(const ServeOptions& options, std::ostr
       options.compiled_folder, naming::train_description_name(set.scenario_id, set.train_id));
   LiveCompileRequest request{line_name, train_name, set.scenario_id, set.train_id, false, {}, {}, {}};
   request.compiled_folder = std::filesystem::absolute(options.compiled_folder).lexically_normal().string();
-  return Served{request, {set.route_path, set.scenario_path, set.line_data_path}};
+  served = Served{request, {set.route_path, set.scenario_path, set.line_data_path}};
+  return {};
 }
 
 }  // namespace
@@ -135,10 +133,10 @@ int run_serve(const ServeOptions& options, std::ostream& out, std::ostream& err)
     output_closed = true;
   }
 
-  int status = kExitUsage;
-  const std::optional<Served> served =
-      compiled ? served_compiled_set(options, err, status) : served_texts(options, err);
-  if (!served) return status;
+  Served served;
+  const platform::Status found =
+      compiled ? served_compiled_set(options, err, served) : served_texts(options, err, served);
+  if (!found.ok()) return report(err, kCommand, found);
 
   // Ctrl-C, SIGTERM, SIGHUP and SIGQUIT are taken by one thread, which ends
   // the server; the others never see them. The user signals mean nothing
@@ -147,12 +145,9 @@ int run_serve(const ServeOptions& options, std::ostream& out, std::ostream& err)
   std::signal(SIGUSR1, SIG_IGN);
   std::signal(SIGUSR2, SIG_IGN);
 
-  LiveScenario live(served->request);
-  platform::FileWatcher watcher(served->watched);
-  if (!watcher.error().empty()) {
-    err << "scenario_tool serve: " << watcher.error() << '\n';
-    return kExitStopped;
-  }
+  LiveScenario live(served.request);
+  platform::FileWatcher watcher(served.watched);
+  if (!watcher.status().ok()) return report(err, kCommand, watcher.status());
   live.recompile();
 
   const platform::ListeningSocket socket = platform::listen_on_loopback(options.port);

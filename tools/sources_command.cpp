@@ -6,6 +6,7 @@
 #include "authoring/author_files.h"
 #include "tools/command.h"
 #include "tools/commands.h"
+#include "tools/report.h"
 
 namespace tools {
 
@@ -16,9 +17,9 @@ int run_sources(const std::string& folder, bool force, std::ostream& out, std::o
   for (scenario::NamedText& text : scenario::embedded_texts(scenario_id, train_id)) {
     files.push_back({platform::join_path(folder, text.name), std::move(text.bytes)});
   }
-  const int status = write_author_files(files, {"scenario_tool sources", "another DIR", force}, err);
-  if (status != kExitClean) return status;
-  out << "wrote the five texts of " << scenario_id << " " << train_id << " into " << folder << '\n';
+  const platform::Status written = write_author_files(files, {"another DIR", force});
+  if (!written.ok()) return report(err, "scenario_tool sources", written);
+  out << "wrote the five texts of " << scenario_id << " " << train_id << " into " << shown_path(folder) << '\n';
   return kExitClean;
 }
 

@@ -27,7 +27,8 @@ int lsp(const std::uint8_t* data, std::size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   // A small limit, so that the refusal of large bodies is reached too.
   tools::LspReader reader(in, 4096);
-  tools::LspServer server;
+  std::ostringstream log;
+  tools::LspServer server(log);
   for (std::size_t messages = 0; messages < 10000; ++messages) {
     const std::size_t before = static_cast<std::size_t>(in.tellg() < 0 ? size : static_cast<std::size_t>(in.tellg()));
     const tools::LspInput input = reader.next();

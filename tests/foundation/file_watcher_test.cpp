@@ -30,7 +30,7 @@ TEST(FileWatcher, EveryWayOfSavingIsAChange) {
     const testing_support::TempDir dir;
     const std::string path = dir.write("S_linea.txt", "old\n");
     FileWatcher watcher({path});
-    ASSERT_EQ(watcher.error(), "");
+    ASSERT_TRUE(watcher.status().ok()) << watcher.status().raw_text();
     c.save(path);
     EXPECT_EQ(watcher.wait_for_change(), FileWatcher::Wait::kChanged);
   }
@@ -39,7 +39,7 @@ TEST(FileWatcher, EveryWayOfSavingIsAChange) {
 TEST(FileWatcher, StopEndsThisWaitAndEveryLaterOne) {
   const testing_support::TempDir dir;
   FileWatcher watcher({dir.write("S_linea.txt", "old\n")});
-  ASSERT_EQ(watcher.error(), "");
+  ASSERT_TRUE(watcher.status().ok()) << watcher.status().raw_text();
   watcher.stop();
   EXPECT_EQ(watcher.wait_for_change(), FileWatcher::Wait::kStopped);
   EXPECT_EQ(watcher.wait_for_change(), FileWatcher::Wait::kStopped);
@@ -71,7 +71,7 @@ TEST(FileWatcher, FollowsItsFolderWhenItGoesAndComesBack) {
     const std::string path = (folder / "S_linea.txt").string();
     std::ofstream(path) << "old\n";
     FileWatcher watcher({path});
-    ASSERT_EQ(watcher.error(), "");
+    ASSERT_TRUE(watcher.status().ok()) << watcher.status().raw_text();
     c.take_away(folder);
     EXPECT_EQ(watcher.wait_for_change(), FileWatcher::Wait::kChanged);
     c.bring_back(folder);
@@ -85,7 +85,10 @@ TEST(FileWatcher, FollowsItsFolderWhenItGoesAndComesBack) {
 TEST(FileWatcher, AFolderThatIsNotThereIsAnError) {
   const testing_support::TempDir dir;
   FileWatcher watcher({dir.file("missing/S_linea.txt")});
-  EXPECT_NE(watcher.error().find("cannot watch the folder"), std::string::npos) << watcher.error();
+  EXPECT_EQ(watcher.status().exit_status, platform::kExitStopped);
+  ASSERT_EQ(watcher.status().lines.size(), 1u);
+  EXPECT_EQ(watcher.status().lines[0].lead, "cannot watch the folder ");
+  EXPECT_EQ(watcher.status().lines[0].path, dir.file("missing"));
   EXPECT_EQ(watcher.wait_for_change(), FileWatcher::Wait::kStopped);
 }
 

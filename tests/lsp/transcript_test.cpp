@@ -64,7 +64,8 @@ TEST_P(Transcript, RepliesAsRecorded) {
 
   testing_support::TempDir dir;
   const std::string folder = std::filesystem::canonical(dir.path()).string();
-  tools::LspServer server;
+  std::ostringstream log;  // what the server logs is no part of a transcript
+  tools::LspServer server(log);
   std::vector<std::string> recorded;
   std::vector<json> pending;  // replies not yet matched by a "<-" line
   std::size_t step = 0;
