@@ -10,6 +10,7 @@
 #include "compiler/output.h"
 #include "decompiler/records.h"
 #include "formats/route_file.h"
+#include "model/cell_kinds.h"
 #include "model/rounding.h"
 #include "naming/file_names.h"
 
@@ -195,19 +196,10 @@ void check_frame(const CompiledSet& set, Refusals& refusals) {
           }
         }
         break;
-      case compiler::kSignal:
-      case compiler::kSlowdownEnd:
-      case compiler::kSlowdownStart:
-      case compiler::kSlowdownWarning:
-      case compiler::kSlowdownApproach:
-      case compiler::kSpeedBoards:
-      case compiler::kStationStop:
-      case compiler::kLoweringPoint:
-      case compiler::kLoweringOther:
-      case compiler::kIndicationBoard:
-        break;
       default:
-        refusals.cell(at, "kind", num(cell.kind) + " is no kind the compile writes");
+        if (!compiler::compile_writes_kind(cell.kind)) {
+          refusals.cell(at, "kind", num(cell.kind) + " is no kind the compile writes");
+        }
     }
   }
 }
