@@ -10,6 +10,7 @@
 #include "naming/file_names.h"
 #include "platform/files.h"
 #include "authoring/author_files.h"
+#include "compiled/compiled_scenario.h"
 #include "tools/command.h"
 #include "tools/commands.h"
 #include "tools/identifiers.h"
@@ -159,7 +160,7 @@ int run_decompile(const DecompileOptions& options, std::ostream& out, std::ostre
   files.route = *route;
   files.scenario = *scenario;
   if (line_data) files.line_data = *line_data;
-  const decompiler::Decompiled texts = decompiler::decompile_bytes(files);
+  const decompiler::Decompiled texts = decompiler::decompile_bytes(files, kDecompiledBy);
   if (!texts.ok()) {
     for (const compiler::Diagnostic& diagnostic : texts.diagnostics) err << compiler::render_diagnostic(diagnostic);
     err << "no description texts give these files; nothing written\n";
