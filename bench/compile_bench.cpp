@@ -101,15 +101,12 @@ void BM_PostPass(benchmark::State& state, ScenarioKind kind) {
                   [](compiler::CompiledModel& model) { compiler::route_post_pass(model); });
 }
 
-// The line data file is encoded in pieces, as the output stage writes it;
-// here each piece is only looked at instead of written.
+// The line data file is encoded into a block of its own, as the output
+// stage does before it writes the set; here the block is only looked at.
 std::size_t encode_line_data(const compiler::TrackPlan& plan) {
-  std::size_t bytes = 0;
-  compiler::encode_line_data_pieces(plan, compiler::kLineDataPieceBytes, [&bytes](std::string_view piece) {
-    benchmark::DoNotOptimize(piece.data());
-    bytes += piece.size();
-  });
-  return bytes;
+  const platform::ZeroedArray<char> block = compiler::encode_line_data_block(plan);
+  benchmark::DoNotOptimize(block.data());
+  return block.size();
 }
 
 void BM_EncodeLineData(benchmark::State& state, ScenarioKind kind) {

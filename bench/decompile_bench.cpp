@@ -35,7 +35,7 @@ void BM_Decompile(benchmark::State& state, ScenarioKind kind) {
   const Files files = files_of(ScenarioCase::get(kind));
   for (auto _ : state) {
     const decompiler::Decompiled texts = decompiler::decompile_bytes(
-        {"S_T.dat", "S_T.sim", "S_linea.dat", files.route, files.scenario, files.line_data});
+        {"S_T.dat", "S_T.sim", "S_linea.dat", files.route, files.scenario, files.line_data}, "a benchmark");
     if (!texts.ok()) {
       state.SkipWithError("the decompiler refused the files");
       break;

@@ -45,7 +45,7 @@ decompiler::Decompiled decompile(const Files& files) {
   bytes.route = files.route;
   bytes.scenario = files.scenario;
   if (files.line_data) bytes.line_data = *files.line_data;
-  return decompiler::decompile_bytes(bytes);
+  return decompiler::decompile_bytes(bytes, "the decompiler's round trip");
 }
 
 // "route file differs at byte 330 (sizes 31215 and 31215)", or nothing.

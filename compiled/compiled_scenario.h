@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/line_data_file.h"
@@ -35,6 +36,11 @@ struct CompiledSetBytes {
   std::string scenario;
   std::optional<std::string> line_data;  // none when the set has no line data file
 };
+
+// Who wrote the description texts decompiled from a compiled set, for their
+// comment header: the decompile command writes them, and serve --compiled
+// reads the same texts in memory.
+inline constexpr std::string_view kDecompiledBy = "scenario_tool decompile";
 
 // The decoded files of one scenario and where they were read from.
 struct CompiledScenario {

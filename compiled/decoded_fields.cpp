@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "formats/scenario_file.h"
+#include "model/cell_kinds.h"
 
 namespace tools {
 namespace {
@@ -13,18 +14,18 @@ std::string number(int value) { return std::to_string(value); }
 // A signal packs each group's values as decimal digits: param1 .. param3
 // hold left digit times 10 plus right digit, param4 the tens digit and the
 // two group kinds as left·3 + right.
-std::string signal_text(const compiler::RouteCell& cell) {
+std::string signal_text(const std::string& name, const compiler::RouteCell& cell) {
   const auto pair = [](int packed) { return number(packed / 10) + "/" + number(packed % 10); };
   const int kinds = cell.param4 % 10;
-  std::string text = "signal, values (left/right) " + pair(cell.param1) + " " + pair(cell.param2) + " " +
+  std::string text = name + ", values (left/right) " + pair(cell.param1) + " " + pair(cell.param2) + " " +
                      pair(cell.param3) + ", tens digit " + number(cell.param4 / 10) + ", left group kind " +
                      number(kinds / 3) + ", right group kind " + number(kinds % 3);
   if (cell.param5 != 0) text += ", time " + number(cell.param5);
   return text;
 }
 
-std::string slowdown_text(const char* what, const compiler::RouteCell& cell, bool with_f_tt) {
-  std::string text = std::string(what) + ", " + number(cell.param1) + " km/h";
+std::string slowdown_text(const std::string& name, const compiler::RouteCell& cell, bool with_f_tt) {
+  std::string text = name + ", " + number(cell.param1) + " km/h";
   if (cell.param2 != 0) text += ", d_v " + number(cell.param2);
   if (with_f_tt) text += ", f_tt " + number(cell.param3);
   return text;
@@ -38,44 +39,25 @@ bool only_text(const compiler::ScenarioEntry& entry) {
 
 }  // namespace
 
-std::string cell_kind_name(int kind) {
-  switch (kind) {
-    case compiler::kNoObject: return "none";
-    case compiler::kSignal: return "signal";
-    case compiler::kSlowdownEnd: return "slowdown end";
-    case compiler::kSlowdownStart: return "slowdown start";
-    case compiler::kSlowdownWarning: return "slowdown warning board";
-    case compiler::kSlowdownApproach: return "slowdown approach board";
-    case compiler::kSpeedBoards: return "maximum-speed boards";
-    case 7:
-    case 8:
-    case 9: return "unused";
-    case compiler::kStationStop: return "station stop";
-    case compiler::kTunnelMarker: return "tunnel marker";
-    case compiler::kLoweringPoint: return "lowering point";
-    case compiler::kLoweringOther: return "lowering record";
-    case compiler::kIndicationBoard: return "indication board";
-    default: return "unknown";
-  }
-}
-
+// Every text starts with the kind's name from the model's table.
 std::optional<std::string> cell_object_text(const compiler::RouteCell& cell) {
+  const std::string name(compiler::cell_kind_name(cell.kind));
   switch (cell.kind) {
     case compiler::kNoObject: return std::nullopt;
-    case compiler::kSignal: return signal_text(cell);
-    case compiler::kSlowdownEnd: return slowdown_text("slowdown end", cell, true);
-    case compiler::kSlowdownStart: return slowdown_text("slowdown start", cell, true);
-    case compiler::kSlowdownWarning: return slowdown_text("slowdown warning board", cell, false);
-    case compiler::kSlowdownApproach: return "slowdown approach board " + number(cell.param1) + " of 4";
+    case compiler::kSignal: return signal_text(name, cell);
+    case compiler::kSlowdownEnd: return slowdown_text(name, cell, true);
+    case compiler::kSlowdownStart: return slowdown_text(name, cell, true);
+    case compiler::kSlowdownWarning: return slowdown_text(name, cell, false);
+    case compiler::kSlowdownApproach: return name + " " + number(cell.param1) + " of 4";
     case compiler::kSpeedBoards:
-      return "maximum-speed boards, packed speeds " + number(cell.param1) + " " + number(cell.param2) + " " +
+      return name + ", packed speeds " + number(cell.param1) + " " + number(cell.param2) + " " +
              number(cell.param3) + ", packed stripes " + number(cell.param4);
-    case compiler::kStationStop: return "station stop of entry " + number(cell.param1);
-    case compiler::kTunnelMarker: return "tunnel marker";
-    case compiler::kLoweringPoint: return "lowering point, value " + number(cell.param1);
-    case compiler::kLoweringOther: return "lowering record without a value";
-    case compiler::kIndicationBoard: return "indication board, text in entry " + number(cell.param1);
-    default: return cell_kind_name(cell.kind) + " kind " + number(cell.kind);
+    case compiler::kStationStop: return name + " of entry " + number(cell.param1);
+    case compiler::kTunnelMarker: return name;
+    case compiler::kLoweringPoint: return name + ", value " + number(cell.param1);
+    case compiler::kLoweringOther: return name + " without a value";
+    case compiler::kIndicationBoard: return name + ", text in entry " + number(cell.param1);
+    default: return name + " kind " + number(cell.kind);
   }
 }
 

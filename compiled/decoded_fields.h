@@ -1,6 +1,6 @@
 #pragma once
 // What the raw numbers of the compiled files mean, in words and units an
-// author reads: cell and entry kinds by name, speed limits in km/h,
+// author reads: cell objects and entry roles, speed limits in km/h,
 // gradients in per mille, times of day as hh:mm:ss.
 
 #include <cstdint>
@@ -11,10 +11,6 @@
 #include "model/model.h"
 
 namespace tools {
-
-// The name of a cell kind ("signal", "station stop", ...); "unused" for the
-// kinds 7, 8 and 9 and "unknown" for kinds the compiler never writes.
-std::string cell_kind_name(int kind);
 
 // The object of a cell with its values decoded, or nothing for an empty cell.
 std::optional<std::string> cell_object_text(const compiler::RouteCell& cell);

@@ -1,5 +1,8 @@
 #include "compiler/output.h"
 
+#include <string>
+#include <vector>
+
 #include "compiler/codes.h"
 #include "formats/line_data_file.h"
 #include "formats/route_file.h"
@@ -32,22 +35,24 @@ void write_output_files(const CompiledModel& model, const std::string& folder) {
   if (std::string problem = scenario_text_problem(model.scenario_table); !problem.empty()) {
     throw platform::FileError(scenario_path, problem);
   }
-  // The three files are one set: all are written to temporaries first and
-  // only then renamed into place, so that a failure on the way leaves the
-  // earlier set whole.
-  platform::OutputSet files;
-  if (model.full_compile != 0) {
-    // The plan is the largest file by far (20 bytes a metre); it goes to
-    // disk in pieces so that it is never held whole in memory beside the
-    // plan itself.
-    const std::size_t plan = files.add(platform::join_path(folder, naming::line_data_name(model.scenario_id)));
-    encode_line_data_pieces(model.track_plan, kLineDataPieceBytes,
-                            [&files, plan](std::string_view piece) { files.write(plan, piece); });
+  // All three files are encoded first; then the platform gets the whole set
+  // in one call, writes each to a temporary and only then renames them into
+  // place, so that a failure on the way leaves the earlier set whole.
+  const bool with_plan = model.full_compile != 0;
+  // The plan is the largest file by far (20 bytes a metre): its bytes go
+  // into a block of their own, cheap to fill the first time.
+  const platform::ZeroedArray<char> line_data =
+      with_plan ? encode_line_data_block(model.track_plan) : platform::ZeroedArray<char>();
+  const std::string scenario = encode_scenario_file(model.scenario_table);
+  const std::string route = encode_route_file(model.route);
+  std::vector<platform::OutputFile> files;
+  if (with_plan) {
+    files.push_back({platform::join_path(folder, naming::line_data_name(model.scenario_id)),
+                     std::string_view(line_data.data(), line_data.size())});
   }
-  files.write(files.add(scenario_path), encode_scenario_file(model.scenario_table));
-  files.write(files.add(platform::join_path(folder, naming::route_file_name(model.scenario_id, model.train_id))),
-              encode_route_file(model.route));
-  files.commit();
+  files.push_back({scenario_path, scenario});
+  files.push_back({platform::join_path(folder, naming::route_file_name(model.scenario_id, model.train_id)), route});
+  platform::replace_files(files);
 }
 
 std::optional<ErrorKind> stamp_and_write_output(CompiledModel& model, const std::string& folder) {

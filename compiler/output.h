@@ -27,8 +27,10 @@ std::optional<ErrorKind> stamp(CompiledModel& model);
 std::string errore_prompt(ErrorKind kind);
 
 // Writes the line data file (only when full_compile != 0), the scenario file
-// and the route file into folder as one set (platform::OutputSet): every
-// file is written in full before any is renamed into place. A text too long
+// and the route file into folder as one set: all three are encoded in memory
+// first and then handed to the platform at once (platform::replace_files),
+// which writes every file in full before any is renamed into place, in this
+// order. A text too long
 // for its record is refused before any file is touched. Throws
 // platform::FileError naming the file that could not be written, with every
 // earlier file as it was; platform::PartialReplacement when renaming stopped

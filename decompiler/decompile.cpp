@@ -10,6 +10,7 @@
 #include "compiler/output.h"
 #include "decompiler/records.h"
 #include "formats/route_file.h"
+#include "model/cell_kinds.h"
 #include "model/rounding.h"
 #include "naming/file_names.h"
 
@@ -195,19 +196,10 @@ void check_frame(const CompiledSet& set, Refusals& refusals) {
           }
         }
         break;
-      case compiler::kSignal:
-      case compiler::kSlowdownEnd:
-      case compiler::kSlowdownStart:
-      case compiler::kSlowdownWarning:
-      case compiler::kSlowdownApproach:
-      case compiler::kSpeedBoards:
-      case compiler::kStationStop:
-      case compiler::kLoweringPoint:
-      case compiler::kLoweringOther:
-      case compiler::kIndicationBoard:
-        break;
       default:
-        refusals.cell(at, "kind", num(cell.kind) + " is no kind the compile writes");
+        if (!compiler::compile_writes_kind(cell.kind)) {
+          refusals.cell(at, "kind", num(cell.kind) + " is no kind the compile writes");
+        }
     }
   }
 }
@@ -346,7 +338,7 @@ constexpr int kLoweringTrials = 64;
 
 }  // namespace
 
-Decompiled decompile(const CompiledSet& set) {
+Decompiled decompile(const CompiledSet& set, std::string_view written_by) {
   Decompiled result;
   Refusals refusals(set.route_name, set.scenario_name, set.line_data_name);
   check_frame(set, refusals);
@@ -374,17 +366,17 @@ Decompiled decompile(const CompiledSet& set) {
     result.diagnostics = refusals.take();
     return result;
   }
-  const std::string line_text = write_line_text(line);
+  const std::string line_text = write_line_text(line, written_by);
   // The post-pass places most lowering points of value 180 itself; only
   // those it does not are written as lowering records. The texts start with
   // none; while they and the set disagree, each round compiles (without the
   // plan) the candidates for the first difference and keeps the one that
   // moves it furthest on.
   std::set<std::int64_t> records;
-  const auto texts_with = [](const TrainRecords& records_found, const std::set<std::int64_t>& cells) {
+  const auto texts_with = [written_by](const TrainRecords& records_found, const std::set<std::int64_t>& cells) {
     TrainRecords with_records = records_found;
     add_lowering_points(with_records, std::vector<std::int64_t>(cells.begin(), cells.end()));
-    return write_train_text(with_records);
+    return write_train_text(with_records, written_by);
   };
   const auto difference_with = [&](const std::string& text) {
     return first_lowering_difference(set, compile_texts(result.scenario_id, result.train_id, line_text, text, false));
@@ -499,7 +491,7 @@ std::string_view what_does_not_come_back() {
          "stopped at its last station comes back with every other record before it.";
 }
 
-Decompiled decompile_bytes(const CompiledBytes& files) {
+Decompiled decompile_bytes(const CompiledBytes& files, std::string_view written_by) {
   CompiledSet set;
   set.route_name = files.route_name;
   set.scenario_name = files.scenario_name;
@@ -520,7 +512,7 @@ Decompiled decompile_bytes(const CompiledBytes& files) {
   if (!refused.ok()) return refused;
   set.route = std::move(route.value);
   set.table = std::move(table.value);
-  return decompile(set);
+  return decompile(set, written_by);
 }
 
 }  // namespace decompiler

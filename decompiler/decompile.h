@@ -72,7 +72,9 @@ struct Decompiled {
   bool ok() const { return diagnostics.empty(); }
 };
 
-Decompiled decompile(const CompiledSet& set);
+// written_by names, in the texts' comment header, who wrote them (the
+// caller: a command, a test).
+Decompiled decompile(const CompiledSet& set, std::string_view written_by);
 
 // What a compiled set does not hold, and its texts therefore cannot give
 // back, in a paragraph: for the command's help and the reference page.
@@ -80,6 +82,6 @@ std::string_view what_does_not_come_back();
 
 // Decodes the bytes with the decoders of formats/ first; a file they refuse
 // is reported at that file.
-Decompiled decompile_bytes(const CompiledBytes& files);
+Decompiled decompile_bytes(const CompiledBytes& files, std::string_view written_by);
 
 }  // namespace decompiler

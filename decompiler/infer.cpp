@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "decompiler/records.h"
+#include "model/cell_kinds.h"
 #include "model/rounding.h"
 
 namespace decompiler {
@@ -1112,10 +1113,8 @@ TrainRecords infer_train(const Unstamped& set, LineRecords& line, Refusals& refu
     if ((kind == compiler::kSlowdownEnd || kind == compiler::kSlowdownWarning || kind == compiler::kSlowdownApproach) &&
         !claimed.count(c)) {
       refusals.cell(c, "kind",
-                    std::string(kind == compiler::kSlowdownEnd ? "a slowdown end"
-                                : kind == compiler::kSlowdownWarning ? "a slowdown warning board"
-                                                                     : "a slowdown approach board") +
-                        " that belongs to no slowdown start");
+                    "a " + std::string(compiler::cell_kind_name(kind)) + " that belongs to no " +
+                        std::string(compiler::cell_kind_name(compiler::kSlowdownStart)));
     }
   }
   // Stop cells that a slowdown's cell lies under are no boards' cells: an

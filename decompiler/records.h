@@ -191,8 +191,9 @@ void add_lowering_points(TrainRecords& train, const std::vector<std::int64_t>& c
 // that the field reader gives it back; none when no way does.
 std::optional<std::string> written_text(std::string_view text);
 
-// The two texts, Windows-1252 with CR LF line ends.
-std::string write_line_text(const LineRecords& line);
-std::string write_train_text(const TrainRecords& train);
+// The two texts, Windows-1252 with CR LF line ends, each after the comment
+// header that says who wrote it (written_by, given by the caller).
+std::string write_line_text(const LineRecords& line, std::string_view written_by);
+std::string write_train_text(const TrainRecords& train, std::string_view written_by);
 
 }  // namespace decompiler

@@ -1,5 +1,5 @@
 // The records as text, in the sections of the format and the layout that
-// `scenario_tool fmt` gives: each number after its comma right-aligned in 8
+// the formatter of description files gives: each number after its comma right-aligned in 8
 // characters for a field in metres and 4 for the others, a text after one
 // blank.
 
@@ -14,8 +14,6 @@ namespace decompiler {
 namespace {
 
 using compiler::RecordId;
-
-constexpr std::string_view kWrittenBy = "scenario_tool decompile";
 
 class Text {
  public:
@@ -121,7 +119,7 @@ std::optional<std::string> written_text(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
 
-std::string write_line_text(const LineRecords& line) {
+std::string write_line_text(const LineRecords& line, std::string_view written_by) {
   Text text;
   text.line("[generale]");
   const LineGeneral& g = line.general;
@@ -168,10 +166,10 @@ std::string write_line_text(const LineRecords& line) {
     add(text, Record(RecordId::kIndicationBoard, "cartello_indicatore").number(b.position).text(b.text));
   }
   text.line("[fine]");
-  return scenario::line_description_header(kWrittenBy) + text.take();
+  return scenario::line_description_header(written_by) + text.take();
 }
 
-std::string write_train_text(const TrainRecords& train) {
+std::string write_train_text(const TrainRecords& train, std::string_view written_by) {
   Text text;
   text.line("[generale]");
   const TrainGeneral& g = train.general;
@@ -254,7 +252,7 @@ std::string write_train_text(const TrainRecords& train) {
   }
   text.line("[codici]");
   text.line("[fine]");
-  return scenario::train_description_header(kWrittenBy) + text.take();
+  return scenario::train_description_header(written_by) + text.take();
 }
 
 }  // namespace decompiler

@@ -20,7 +20,7 @@ class Form1 {
 
   // The run's steps, in order. The first five each write one text of the
   // embedded scenario; run() writes all five through scenario::write_texts,
-  // the one sequence that scenario_tool sources uses too.
+  // the one sequence that the authoring tool uses too.
   void dati_linea();
   void dati_treno();
   void dati_note();

@@ -59,9 +59,21 @@ class PieceWriter {
   const LineDataSink& sink_;
 };
 
+// Stores encoded elements one after the other into a block that has room
+// for all of them.
+class BlockWriter {
+ public:
+  explicit BlockWriter(char* block) : end_(block) {}
+  char* next() { return end_; }
+  void stored_up_to(char* end) { end_ = end; }
+
+ private:
+  char* end_;
+};
+
 // coordinate(metre) gives the column's value at a metre.
-template <typename Coordinate>
-void append_column(PieceWriter& writer, const ColumnRuns& runs, Coordinate coordinate) {
+template <typename Writer, typename Coordinate>
+void append_column(Writer& writer, const ColumnRuns& runs, Coordinate coordinate) {
   std::size_t metre = 0;
   for (; metre < runs.integers_end; ++metre) {
     char* out = store_u16(writer.next(), static_cast<std::uint16_t>(PlanTag::kInt16));
@@ -101,6 +113,15 @@ void encode_line_data_pieces(const TrackPlan& plan, std::size_t piece_bytes, con
   append_column(writer, runs, [&plan](std::size_t metre) { return plan.x(static_cast<std::int32_t>(metre)); });
   append_column(writer, runs, [&plan](std::size_t metre) { return plan.y(static_cast<std::int32_t>(metre)); });
   writer.flush();
+}
+
+platform::ZeroedArray<char> encode_line_data_block(const TrackPlan& plan) {
+  const ColumnRuns runs = column_runs(plan);
+  platform::ZeroedArray<char> block(2 * column_size(runs));
+  BlockWriter writer(block.data());
+  append_column(writer, runs, [&plan](std::size_t metre) { return plan.x(static_cast<std::int32_t>(metre)); });
+  append_column(writer, runs, [&plan](std::size_t metre) { return plan.y(static_cast<std::int32_t>(metre)); });
+  return block;
 }
 
 std::string encode_line_data_file(const TrackPlan& plan) {

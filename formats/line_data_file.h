@@ -12,6 +12,7 @@
 
 #include "formats/byte_order.h"
 #include "model/model.h"
+#include "platform/zeroed_array.h"
 
 namespace compiler {
 
@@ -49,6 +50,12 @@ std::string encode_line_data_file(const TrackPlan& plan);
 using LineDataSink = std::function<void(std::string_view)>;
 inline constexpr std::size_t kLineDataPieceBytes = 64 * 1024;
 void encode_line_data_pieces(const TrackPlan& plan, std::size_t piece_bytes, const LineDataSink& sink);
+
+// The same bytes in a block of their own, of exactly line_data_size(plan)
+// bytes. A block that large is memory mapped for huge pages
+// (platform::ZeroedArray), so that filling it faults in per 2 MiB rather
+// than per 4 KiB page: what the compile writes the file from.
+platform::ZeroedArray<char> encode_line_data_block(const TrackPlan& plan);
 
 // Refuses an unknown tag, bytes that end inside an element, an element
 // count that does not split into two equal columns, and more bytes or

@@ -31,7 +31,8 @@ std::optional<LiveCompile> decompile_folder(const LiveCompileRequest& request, c
   }
   const CompiledScenario& files = *loaded.scenario;
   const decompiler::Decompiled texts = decompiler::decompile(
-      {files.route_path, files.scenario_path, files.line_data_path, files.route, files.table, files.line_data});
+      {files.route_path, files.scenario_path, files.line_data_path, files.route, files.table, files.line_data},
+      kDecompiledBy);
   if (!texts.ok()) return refused(texts.diagnostics);
   compile.j = files.line_data ? 1 : 0;
   compile.sources.line = compiler::in_memory(request.line_path, texts.line_text);

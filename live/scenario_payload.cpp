@@ -4,6 +4,7 @@
 
 #include "compiled/decoded_fields.h"
 #include "compiled/route_features.h"
+#include "model/cell_kinds.h"
 
 namespace tools {
 namespace {
@@ -22,7 +23,10 @@ json stretches_json(const std::vector<Stretch>& stretches) {
 json marks_json(const std::vector<CellMark>& marks) {
   json list = json::array();
   for (const CellMark& m : marks) {
-    list.push_back({{"metre", m.position}, {"kind", m.kind}, {"name", cell_kind_name(m.kind)}, {"value", m.value}});
+    list.push_back({{"metre", m.position},
+                    {"kind", m.kind},
+                    {"name", std::string(compiler::cell_kind_name(m.kind))},
+                    {"value", m.value}});
   }
   return list;
 }
@@ -36,7 +40,7 @@ json objects_json(const std::vector<compiler::RouteCell>& route) {
     list.push_back({{"cell", cell},
                     {"metre", static_cast<double>(cell) * kCellMetres},
                     {"kind", route[cell].kind},
-                    {"name", cell_kind_name(route[cell].kind)},
+                    {"name", std::string(compiler::cell_kind_name(route[cell].kind))},
                     {"text", *text}});
   }
   return list;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/cell_kinds.h"
 #include "platform/zeroed_array.h"
 
 namespace compiler {
@@ -28,22 +29,6 @@ struct RouteCell {
   std::uint8_t adhesion = 0;
 
   bool operator==(const RouteCell&) const = default;
-};
-
-// Cell kinds.
-enum CellKind : std::uint8_t {
-  kNoObject = 0,
-  kSignal = 1,
-  kSlowdownEnd = 2,
-  kSlowdownStart = 3,
-  kSlowdownWarning = 4,
-  kSlowdownApproach = 5,
-  kSpeedBoards = 6,
-  kStationStop = 10,
-  kTunnelMarker = 11,
-  kLoweringPoint = 12,
-  kLoweringOther = 13,
-  kIndicationBoard = 14,
 };
 
 // A cell other objects may take: empty, or only a tunnel marker.

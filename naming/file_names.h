@@ -44,7 +44,7 @@ inline std::string scenario_file_name(const std::string& scenario_id, const std:
 inline std::string route_file_name(const std::string& scenario_id, const std::string& train_id) {
   return scenario_id + "_" + train_id + std::string(kRouteFileEnd);
 }
-// The drawing of a compiled scenario that scenario_tool plot makes.
+// The drawing of a compiled scenario, beside its compiled files.
 inline std::string drawing_name(const std::string& scenario_id, const std::string& train_id) {
   return scenario_id + "_" + train_id + std::string(kDrawingEnd);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/cell_kinds.h"
 #include "pictures/plan_geometry.h"
 
 namespace tools {
@@ -308,17 +309,6 @@ void draw_signals(SvgWriter& svg, const ProfileScales& s, const std::vector<doub
   svg.close();
 }
 
-std::string mark_name(int kind) {
-  switch (kind) {
-    case compiler::kSlowdownEnd: return "slowdown end";
-    case compiler::kSlowdownStart: return "slowdown start";
-    case compiler::kSlowdownWarning: return "slowdown warning board";
-    case compiler::kSlowdownApproach: return "slowdown approach board";
-    case compiler::kLoweringPoint: return "lowering point";
-    default: return "lowering record";
-  }
-}
-
 // Small triangles on the top edge of the chart, pointing down at the place.
 void draw_marks(SvgWriter& svg, const ProfileScales& s, const std::vector<CellMark>& marks, const char* css_class,
                 const char* colour) {
@@ -329,7 +319,9 @@ void draw_marks(SvgWriter& svg, const ProfileScales& s, const std::vector<CellMa
     const std::string d = "M" + x_text(x) + " " + x_text(y + 8) + " L" + x_text(x - 4) + " " + x_text(y) + " L" +
                           x_text(x + 4) + " " + x_text(y) + " Z";
     svg.open("path", {{"class", css_class}, {"d", d}, {"fill", colour}});
-    svg.text("title", {}, mark_name(mark.kind) + " " + std::to_string(mark.value) + " at " + kilometres(mark.position));
+    svg.text("title", {},
+             std::string(compiler::cell_kind_name(mark.kind)) + " " + std::to_string(mark.value) + " at " +
+                 kilometres(mark.position));
     svg.close();
   }
 }

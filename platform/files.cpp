@@ -353,6 +353,12 @@ void OutputSet::rename_all() {
   }
 }
 
+void replace_files(const std::vector<OutputFile>& files) {
+  OutputSet set;
+  for (const OutputFile& file : files) set.write(set.add(file.path), file.bytes);
+  set.commit();
+}
+
 void rewrite_file(const std::string& path, std::string_view bytes) {
   // The file a link leads to is the one replaced, in its own folder.
   char* const resolved = ::realpath(path.c_str(), nullptr);

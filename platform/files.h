@@ -124,6 +124,19 @@ class OutputSet {
   bool prepared_ = false;
 };
 
+// One file of a set: where it goes and its whole content.
+struct OutputFile {
+  std::string path;
+  std::string_view bytes;
+};
+
+// Replaces the files as one set, in one call: each file's bytes go to its
+// temporary in the order given (an OutputSet), and only once all are written
+// are they renamed into place, in that order. Throws what OutputSet throws:
+// FileError naming the file that failed, with every target as it was and no
+// temporary left; PartialReplacement when renaming stopped part-way.
+void replace_files(const std::vector<OutputFile>& files);
+
 // Replaces path as a whole with bytes, as a set of one file: a reader sees
 // either the old file or the whole new one, never a part; on failure the old
 // file stays as it was and FileError is thrown.

@@ -8,8 +8,8 @@
 
 namespace scenario {
 
-// Two lines, each ended by CR LF: what the file describes and which command
-// wrote it (written_by, e.g. "scenario_tool new").
+// Two lines, each ended by CR LF: what the file describes and who wrote it
+// (written_by, given by the caller: the command that writes the file).
 std::string line_description_header(std::string_view written_by);
 std::string train_description_header(std::string_view written_by);
 

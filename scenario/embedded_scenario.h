@@ -1,7 +1,7 @@
 #pragma once
 // The scenario built into the program: its identifiers, and the writing of
-// its five texts, which the program and scenario_tool sources both do
-// through write_texts.
+// its five texts, which the program and the authoring tool both do through
+// write_texts.
 
 #include <string>
 #include <vector>

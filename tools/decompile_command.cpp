@@ -81,7 +81,7 @@ int run_decompile(const DecompileOptions& options, std::ostream& out, std::ostre
   files.route = bytes.route;
   files.scenario = bytes.scenario;
   if (bytes.line_data) files.line_data = *bytes.line_data;
-  const decompiler::Decompiled texts = decompiler::decompile_bytes(files);
+  const decompiler::Decompiled texts = decompiler::decompile_bytes(files, kDecompiledBy);
   if (!texts.ok()) {
     for (const compiler::Diagnostic& diagnostic : texts.diagnostics) err << compiler::render_diagnostic(diagnostic);
     err << "no description texts give these files; nothing written\n";

@@ -8,6 +8,7 @@
 #include "formats/line_data_file.h"
 #include "formats/route_file.h"
 #include "formats/scenario_file.h"
+#include "model/cell_kinds.h"
 #include "naming/file_names.h"
 #include "naming/identifiers.h"
 #include "compiled/compiled_scenario.h"
@@ -33,7 +34,7 @@ ordered_json cell_json(std::size_t index, const compiler::RouteCell& c, bool dec
   ordered_json cell = {{"index", index}};
   if (decoded) cell["metre"] = index * static_cast<std::size_t>(kCellMetres);
   cell["kind"] = c.kind;
-  if (decoded) cell["kind_name"] = cell_kind_name(c.kind);
+  if (decoded) cell["kind_name"] = std::string(compiler::cell_kind_name(c.kind));
   cell["param1"] = c.param1;
   cell["param2"] = c.param2;
   cell["param3"] = c.param3;

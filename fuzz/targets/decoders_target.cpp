@@ -69,7 +69,7 @@ const Files& base_files() {
 // they compile to the very same bytes, and decompile to themselves.
 void decompile_set(const Files& set) {
   decompiler::CompiledBytes bytes{"S_T.dat", "S_T.sim", "S_linea.dat", set.route, set.scenario, set.line_data};
-  const decompiler::Decompiled texts = decompiler::decompile_bytes(bytes);
+  const decompiler::Decompiled texts = decompiler::decompile_bytes(bytes, "a fuzz target");
   if (!texts.ok()) {
     if (!texts.line_text.empty() || !texts.train_text.empty()) std::abort();
     return;
@@ -79,7 +79,7 @@ void decompile_set(const Files& set) {
   if (!again || again->route != set.route || again->scenario != set.scenario || again->line_data != set.line_data) {
     std::abort();
   }
-  const decompiler::Decompiled twice = decompiler::decompile_bytes(bytes);
+  const decompiler::Decompiled twice = decompiler::decompile_bytes(bytes, "a fuzz target");
   if (twice.line_text != texts.line_text || twice.train_text != texts.train_text) std::abort();
 }
 

@@ -21,6 +21,7 @@
 #include "formats/line_data_file.h"
 #include "formats/route_file.h"
 #include "formats/scenario_file.h"
+#include "scenario/description_header.h"
 #include "scenario/document.h"
 #include "scenario/embedded_scenario.h"
 #include "scenario/line_description.h"
@@ -100,6 +101,9 @@ struct Decompiled {
   std::string train;
 };
 
+// Who the texts say wrote them: the caller names itself.
+constexpr std::string_view kWrittenBy = "the decompile tests";
+
 Decompiled decompile_embedded() {
   compiler::CompileRequest request;
   request.scenario_id = scenario::kScenarioId;
@@ -115,7 +119,8 @@ Decompiled decompile_embedded() {
   const std::string table = compiler::encode_scenario_file(model.scenario_table);
   const std::string plan = compiler::encode_line_data_file(model.track_plan);
   const decompiler::Decompiled texts = decompiler::decompile_bytes(
-      {"Alvera_Monteluce_2734-2.dat", "Alvera_Monteluce_2734-2.sim", "Alvera_Monteluce_linea.dat", route, table, plan});
+      {"Alvera_Monteluce_2734-2.dat", "Alvera_Monteluce_2734-2.sim", "Alvera_Monteluce_linea.dat", route, table, plan},
+      kWrittenBy);
   EXPECT_TRUE(texts.ok());
   EXPECT_EQ(texts.scenario_id, scenario::kScenarioId);
   EXPECT_EQ(texts.train_id, scenario::kTrainId);
@@ -142,6 +147,11 @@ Records* EmbeddedTexts::line_ = nullptr;
 Records* EmbeddedTexts::train_ = nullptr;
 Records* EmbeddedTexts::embedded_line_ = nullptr;
 Records* EmbeddedTexts::embedded_train_ = nullptr;
+
+TEST_F(EmbeddedTexts, StartWithTheHeaderThatNamesTheirCaller) {
+  EXPECT_TRUE(decompiled_->line.starts_with(scenario::line_description_header(kWrittenBy))) << decompiled_->line;
+  EXPECT_TRUE(decompiled_->train.starts_with(scenario::train_description_header(kWrittenBy))) << decompiled_->train;
+}
 
 TEST_F(EmbeddedTexts, KeepTheSectionsInTheirOrder) {
   EXPECT_EQ(line_->sections, embedded_line_->sections);

@@ -64,7 +64,7 @@ std::string rendered(const decompiler::Decompiled& result) {
 }
 
 TEST(DecompileRefusals, TheFixtureItselfDecompiles) {
-  const decompiler::Decompiled result = decompiler::decompile(compiled_fixture());
+  const decompiler::Decompiled result = decompiler::decompile(compiled_fixture(), "a test");
   EXPECT_TRUE(result.ok()) << rendered(result);
   EXPECT_NE(result.train_text.find("rallentamento,    2000,  60,     300,   0,   1,  10"), std::string::npos)
       << result.train_text;
@@ -153,7 +153,7 @@ TEST(DecompileRefusals, EachSetNoTextGivesIsRefusedAtItsField) {
     SCOPED_TRACE(refusal.what);
     decompiler::CompiledSet set = compiled_fixture();
     refusal.change(set);
-    const decompiler::Decompiled result = decompiler::decompile(set);
+    const decompiler::Decompiled result = decompiler::decompile(set, "a test");
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(rendered(result), refusal.diagnostics);
     EXPECT_EQ(result.line_text, "");
@@ -167,7 +167,7 @@ TEST(DecompileRefusals, BytesThatDoNotDecodeAreRefusedAtTheirFile) {
   const std::string route(16, '\0');
   const std::string scenario(10, '\0');
   const decompiler::Decompiled result =
-      decompiler::decompile_bytes({"S_T.dat", "S_T.sim", "S_linea.dat", route, scenario, std::nullopt});
+      decompiler::decompile_bytes({"S_T.dat", "S_T.sim", "S_linea.dat", route, scenario, std::nullopt}, "a test");
   ASSERT_EQ(result.diagnostics.size(), 2u);
   EXPECT_EQ(result.diagnostics[0].file, "S_T.dat");
   EXPECT_EQ(result.diagnostics[0].message, compiler::decode_route_file(route).error);
@@ -180,7 +180,7 @@ TEST(DecompileRefusals, BytesThatDoNotDecodeAreRefusedAtTheirFile) {
 TEST(DecompileRefusals, ADamagedRouteIsToldInTwentyPlacesAtMost) {
   decompiler::CompiledSet set = compiled_fixture();
   for (compiler::RouteCell& cell : set.route) cell.kind = 9;
-  EXPECT_EQ(decompiler::decompile(set).diagnostics.size(), 20u);
+  EXPECT_EQ(decompiler::decompile(set, "a test").diagnostics.size(), 20u);
 }
 
 }  // namespace

@@ -240,6 +240,38 @@ TEST(OutputSet, StaleTemporariesOfEndedRunsAreRemoved) {
   EXPECT_EQ(dir.names(), (std::set<std::string>{"a.dat", live, other, fresh}));
 }
 
+// The set handed over in one call: every file new, or, when one target
+// cannot take its file, every old file as it was and no temporary.
+TEST(ReplaceFiles, ReplacesTheWholeSetOrNothing) {
+  const auto set_of = [](const TempDir& dir) {
+    std::vector<platform::OutputFile> files;
+    for (const char* name : kSet) files.push_back({dir.file(name), std::string_view(name)});
+    return files;
+  };
+  TempDir dir;
+  for (const char* name : kSet) dir.write(name, std::string("old ") + name);
+  platform::replace_files(set_of(dir));
+  for (const char* name : kSet) EXPECT_EQ(dir.read(name), name);
+  EXPECT_EQ(dir.names().size(), 3u) << "no temporary file may stay behind";
+
+  TempDir stopped;
+  stopped.write("one.dat", "old one");
+  std::filesystem::create_directory(stopped.file("two.sim"));
+  stopped.write("three.dat", "old three");
+  try {
+    platform::replace_files(set_of(stopped));
+    FAIL() << "a folder cannot take the second file";
+  } catch (const platform::PartialReplacement&) {
+    FAIL() << "no file may have been renamed";
+  } catch (const platform::FileError& error) {
+    EXPECT_EQ(error.path(), stopped.file("two.sim"));
+    EXPECT_EQ(error.reason(), "Is a directory");
+  }
+  EXPECT_EQ(stopped.read("one.dat"), "old one");
+  EXPECT_EQ(stopped.read("three.dat"), "old three");
+  EXPECT_EQ(stopped.names(), (std::set<std::string>{"one.dat", "two.sim", "three.dat"}));
+}
+
 TEST(JoinPath, InsertsOneSeparator) {
   EXPECT_EQ(platform::join_path("/x/y", "a.txt"), "/x/y/a.txt");
   EXPECT_EQ(platform::join_path("/x/y/", "a.txt"), "/x/y/a.txt");

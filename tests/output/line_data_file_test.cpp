@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "tests/output/fixtures.h"
 
@@ -33,6 +34,8 @@ TEST(LineDataFileTest, ExactBytesOfASmallCompletePlan) {
                                       0, 0, 0, 0});
   EXPECT_EQ(encode_line_data_file(plan), x_column + y_column);
   EXPECT_EQ(line_data_size(plan), 64u);  // 20 * 5 - 36
+  const platform::ZeroedArray<char> block = encode_line_data_block(plan);
+  EXPECT_EQ(std::string_view(block.data(), block.size()), x_column + y_column);
 }
 
 TEST(LineDataFileTest, SizeFollowsHowFarThePlanWasFilled) {
@@ -57,12 +60,17 @@ TEST(LineDataFileTest, SizeFollowsHowFarThePlanWasFilled) {
     const std::string file = encode_line_data_file(plan);
     EXPECT_EQ(file.size(), c.expected) << c.name;
     EXPECT_EQ(line_data_size(plan), c.expected) << c.name;
+    // The block the compile writes from holds the same bytes, whether it is
+    // mapped on its own (the embedded line's 2 MB) or comes from the heap.
+    const platform::ZeroedArray<char> block = encode_line_data_block(plan);
+    EXPECT_EQ(std::string_view(block.data(), block.size()), file) << c.name;
   }
 }
 
 TEST(LineDataFileTest, UnsizedPlanHasNoBytes) {
   EXPECT_EQ(encode_line_data_file(TrackPlan{}), "");
   EXPECT_EQ(line_data_size(TrackPlan{}), 0u);
+  EXPECT_EQ(encode_line_data_block(TrackPlan{}).size(), 0u);
 }
 
 TEST(LineDataFileTest, RoundTripKeepsTagsAndEveryBitOfTheDoubles) {

@@ -6,8 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fstream>
+#include <set>
 #include <string>
 
+#include "model/cell_kinds.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -97,6 +100,19 @@ TEST_F(DumpSchema, CsvKeepsItsRawColumnsUnlessDecodedIsAsked) {
             "index,metre,kind,kind_name,param1,param2,param3,param4,param5,object,marker,marker_meaning,tunnel,"
             "tunnel_meaning,speed_limit,speed_limit_kmh,gradient,gradient_per_mille,adhesion");
   EXPECT_NE(decoded.standard_output.find("\n1,50,0,none,5121,"), std::string::npos);
+}
+
+// The schema lists the kind names a dump may print: the model's table of
+// cell kinds, and "unknown" for a byte the table has no row for.
+TEST(DumpSchemaFile, KindNamesAreThoseOfTheCellKindTable) {
+  std::ifstream in(std::string(TEST_SOURCE_DIR) + "/../docs/dump.schema.json");
+  ASSERT_TRUE(in) << "docs/dump.schema.json is missing";
+  const json schema = json::parse(in);
+  std::set<std::string> listed;
+  for (const json& name : schema["$defs"]["cell"]["properties"]["kind_name"]["enum"]) listed.insert(name);
+  std::set<std::string> named = {"unknown"};
+  for (const compiler::CellKindRow& row : compiler::cell_kinds()) named.insert(std::string(row.name));
+  EXPECT_EQ(listed, named);
 }
 
 }  // namespace
