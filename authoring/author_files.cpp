@@ -6,6 +6,7 @@
 #include "compiler/compile.h"
 #include "platform/exit_status.h"
 #include "platform/files.h"
+#include "text/escape.h"
 
 namespace tools {
 
@@ -27,13 +28,13 @@ int write_author_files(const std::vector<AuthorFile>& files, const AuthorFilesWr
       }
     }
   } catch (const platform::FileError& failure) {
-    err << how.command << ": cannot write " << compiler::terminal_path(failure.path()) << ": " << failure.reason()
+    err << how.command << ": cannot write " << text::terminal_path(failure.path()) << ": " << failure.reason()
         << "; nothing written\n";
     return platform::kExitStopped;
   }
   if (!conflicts.empty() && !how.force) {
     for (const AuthorFile* file : conflicts) {
-      err << how.command << ": " << compiler::terminal_path(file->path)
+      err << how.command << ": " << text::terminal_path(file->path)
           << " already exists and differs from what would be written\n";
     }
     err << how.command << ": nothing written; give --force to replace "
@@ -53,7 +54,7 @@ int write_author_files(const std::vector<AuthorFile>& files, const AuthorFilesWr
     err << compiler::render_diagnostic(compiler::partial_output_diagnostic(partial));
     return platform::kExitPartialOutput;
   } catch (const platform::FileError& failure) {
-    err << how.command << ": cannot write " << compiler::terminal_path(failure.path()) << ": " << failure.reason()
+    err << how.command << ": cannot write " << text::terminal_path(failure.path()) << ": " << failure.reason()
         << "; nothing written\n";
     return platform::kExitStopped;
   }

@@ -7,9 +7,9 @@
 #include "formats/route_file.h"
 #include "model/rounding.h"
 #include "naming/file_names.h"
-#include "naming/identifiers.h"
 #include "platform/exit_status.h"
 #include "platform/files.h"
+#include "text/utf8.h"
 
 namespace tools {
 namespace {
@@ -84,8 +84,8 @@ std::string mixed_set_problem(const CompiledScenario& scenario) {
   const std::string& train_text = scenario.table[compiler::kTrainIdEntry].text;
   const std::string& scenario_text = header.text;
   if (scenario_text != scenario.scenario_id || train_text != scenario.train_id) {
-    return scenario.scenario_path + " holds the identifiers " + naming::windows1252_to_utf8(scenario_text) + " and " +
-           naming::windows1252_to_utf8(train_text) + ", not those of its name";
+    return scenario.scenario_path + " holds the identifiers " + text::windows1252_to_utf8(scenario_text) + " and " +
+           text::windows1252_to_utf8(train_text) + ", not those of its name";
   }
   const std::int32_t table_code = compiler::table_code(train_text, scenario_text);
   if (header.seconds != table_code) {

@@ -8,6 +8,7 @@
 #include "tools/commands.h"
 #include "authoring/hints.h"
 #include "tools/identifiers.h"
+#include "text/escape.h"
 
 namespace tools {
 
@@ -49,7 +50,7 @@ std::string incomplete_set_summary(const compiler::CompileReport& report, const 
       gaps.push_back(record + " is not in the files as written");
     }
   }
-  std::string text = "scenario_tool compile: wrote an incomplete set into " + compiler::terminal_path(folder) + ": ";
+  std::string text = "scenario_tool compile: wrote an incomplete set into " + text::terminal_path(folder) + ": ";
   for (std::size_t i = 0; i < gaps.size(); ++i) text += (i > 0 ? "; " : "") + gaps[i];
   return text + " (error " + std::to_string(compiler::number(error.kind)) + "); fix it and compile again\n";
 }
@@ -76,7 +77,7 @@ int run_compile(const CompileOptions& options, std::ostream& out, std::ostream& 
   std::error_code no_folder;
   if (!std::filesystem::is_directory(options.output_folder, no_folder)) {
     const bool exists = std::filesystem::exists(options.output_folder, no_folder);
-    err << "scenario_tool compile: the output folder " << compiler::terminal_path(options.output_folder)
+    err << "scenario_tool compile: the output folder " << text::terminal_path(options.output_folder)
         << (exists ? " is not a folder" : " does not exist") << "; nothing written; make it first or give another "
         << "with -o\n";
     return kExitStopped;

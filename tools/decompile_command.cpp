@@ -13,6 +13,7 @@
 #include "tools/command.h"
 #include "tools/commands.h"
 #include "tools/identifiers.h"
+#include "text/escape.h"
 
 namespace tools {
 namespace {
@@ -44,7 +45,7 @@ std::optional<InputPaths> only_scenario_in(const std::string& folder, std::ostre
     if (file && file->kind == naming::CompiledFile::kScenario && !file->stem.empty()) names.push_back(name);
   }
   if (names.size() != 1) {
-    err << kCommand << ": " << compiler::terminal_path(folder)
+    err << kCommand << ": " << text::terminal_path(folder)
         << (names.empty() ? ": no scenario file (S_T.sim) in this folder\n"
                           : " holds several scenarios; give --scenario-id and --train-id\n");
     status = names.empty() ? kExitStopped : kExitUsage;
@@ -55,7 +56,7 @@ std::optional<InputPaths> only_scenario_in(const std::string& folder, std::ostre
   try {
     bytes = platform::read_file(path, compiler::kMaxScenarioFileBytes);
   } catch (const platform::FileError& failure) {
-    err << kCommand << ": " << compiler::terminal_path(path) << ": " << failure.reason() << '\n';
+    err << kCommand << ": " << text::terminal_path(path) << ": " << failure.reason() << '\n';
     status = kExitStopped;
     return std::nullopt;
   }
@@ -63,7 +64,7 @@ std::optional<InputPaths> only_scenario_in(const std::string& folder, std::ostre
   const std::string scenario_id = table.ok() ? table.value[compiler::kScenarioHeaderEntry].text : "";
   const std::string train_id = table.ok() ? table.value[compiler::kTrainIdEntry].text : "";
   if (!table.ok() || naming::scenario_file_name(scenario_id, train_id) != names[0]) {
-    err << kCommand << ": " << compiler::terminal_path(path)
+    err << kCommand << ": " << text::terminal_path(path)
         << ": its name does not follow from the identifiers it holds; give --scenario-id and --train-id\n";
     status = kExitUsage;
     return std::nullopt;
@@ -111,7 +112,7 @@ std::optional<InputPaths> input_paths(const DecompileOptions& options, std::ostr
     std::string line_data;
     if (file && file->kind == naming::CompiledFile::kLineData) slot = paths.line_data ? &*paths.line_data : &line_data;
     if (!slot || !slot->empty()) {
-      err << kCommand << ": " << compiler::terminal_path(input)
+      err << kCommand << ": " << text::terminal_path(input)
           << (slot ? ": a second file of the same kind\n"
                    : ": not a folder nor a compiled file name (S_linea.dat, S_T.sim or S_T.dat)\n");
       return std::nullopt;
@@ -131,10 +132,10 @@ std::optional<InputPaths> input_paths(const DecompileOptions& options, std::ostr
 std::optional<std::string> read_input(const std::string& path, std::uint64_t limit, std::ostream& err) {
   try {
     auto bytes = platform::read_file(path, limit);
-    if (!bytes) err << kCommand << ": " << compiler::terminal_path(path) << ": no such file\n";
+    if (!bytes) err << kCommand << ": " << text::terminal_path(path) << ": no such file\n";
     return bytes;
   } catch (const platform::FileError& failure) {
-    err << kCommand << ": " << compiler::terminal_path(path) << ": " << failure.reason() << '\n';
+    err << kCommand << ": " << text::terminal_path(path) << ": " << failure.reason() << '\n';
     return std::nullopt;
   }
 }
@@ -173,7 +174,7 @@ int run_decompile(const DecompileOptions& options, std::ostream& out, std::ostre
   const int written = write_author_files({{line_path, texts.line_text}, {train_path, texts.train_text}},
                                          {kCommand, "another folder (-o DIR)", options.force}, err);
   if (written != kExitClean) return written;
-  out << "wrote " << compiler::terminal_path(line_path) << " and " << compiler::terminal_path(train_path) << '\n';
+  out << "wrote " << text::terminal_path(line_path) << " and " << text::terminal_path(train_path) << '\n';
   if (!paths->line_data) {
     out << "no line data file: the line description holds no curves; compile with --no-plan for the same two "
            "files\n";

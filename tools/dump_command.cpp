@@ -9,7 +9,7 @@
 #include "formats/route_file.h"
 #include "formats/scenario_file.h"
 #include "naming/file_names.h"
-#include "naming/identifiers.h"
+#include "text/utf8.h"
 #include "platform/files.h"
 #include "tools/command.h"
 #include "tools/commands.h"
@@ -96,7 +96,7 @@ ordered_json entry_json(std::size_t index, const compiler::ScenarioTable& table,
   entry["value2"] = e.value2;
   entry["value3"] = e.value3;
   entry["flag"] = e.flag;
-  entry["text"] = naming::windows1252_to_utf8(e.text);
+  entry["text"] = text::windows1252_to_utf8(e.text);
   entry["word1"] = e.word1;
   entry["word2"] = e.word2;
   entry["word3"] = e.word3;
