@@ -5,6 +5,7 @@
 #include "compiler/compile.h"
 #include "platform/exit_status.h"
 #include "platform/files.h"
+#include "text/escape.h"
 
 namespace tools {
 

@@ -7,23 +7,21 @@
 #include <vector>
 
 #include "compiler/compile.h"
-#include "compiler/line_parser.h"
-#include "compiler/train_parser.h"
 #include "naming/file_names.h"
 #include "reading/description_file.h"
 #include "reading/diagnostics.h"
 #include "reading/field_reader.h"
+#include "reading/record_layout.h"
 #include "reading/records.h"
 #include "reading/text.h"
+#include "text/blanks.h"
 
 namespace tools {
 namespace {
 
 using compiler::Description;
-using compiler::FieldReader;
 using compiler::FieldSpec;
 using compiler::FieldType;
-using compiler::RecordGroup;
 using compiler::RecordSpec;
 
 // Column widths of the canonical layout: a field in metres holds up to the
@@ -67,168 +65,15 @@ std::size_t line_index(const std::vector<Line>& lines, std::size_t offset) {
   return after == lines.begin() ? 0 : static_cast<std::size_t>(after - lines.begin()) - 1;
 }
 
-std::string_view trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-bool only_blanks(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
-
 // A whole number as the field reader takes it: an optional sign, digits.
 bool is_number(std::string_view token) {
   if (!token.empty() && (token.front() == '+' || token.front() == '-')) token.remove_prefix(1);
   return !token.empty() && token.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// A quoted text: from its opening quote to its closing one, or to the end of
-// the text when it is never closed. What lies between is the text's own,
-// line ends included.
-struct QuotedSpan {
-  std::size_t open = 0;
-  std::size_t close = 0;  // the closing quote, or the text's size
-  bool closed = true;
-};
-
-// A keyword field as the compile meets it, and the fields it reads after it.
-struct RecordRead {
-  std::size_t keyword_start = 0;
-  std::string keyword;
-  std::vector<const RecordSpec*> specs;  // the record kinds the keyword names
-  std::vector<std::size_t> field_starts;
-  std::size_t end = 0;                   // where the reading stood after the record
-};
-
-// How the compile reads the text, field by field.
-struct Layout {
-  bool has_section = false;
-  std::size_t section_end = 0;  // the reader's place after the [generale] field
-  std::vector<RecordRead> records;
-  std::vector<QuotedSpan> quotes;
-  // Where a field could not be read: the compile stops there, and the
-  // formatter leaves the rest as it is.
-  std::optional<std::size_t> stopped_at;
-};
-
-// Reads the text the way the parser halves do (compiler/line_parser.cpp and
-// compiler/train_parser.cpp): the search for the [generale] section, the
-// keyword fields with their hyphen fields passed over, and the fields of
-// every record kind a keyword names, read with the field reader itself.
-// Up to the first error of the compile it reads what the compile reads; an
-// error stops the compile's reading of the file, so what follows it cannot
-// change the compiled files. (A compile without the track plan reads the
-// numbers of a curve record as keyword fields that match nothing, and
-// passes over them however they are spaced.)
-class LayoutReader {
- public:
-  LayoutReader(std::string_view text, Description description)
-      : text_(text), description_(description), reader_(text) {}
-
-  Layout read() {
-    if (!find_general_section()) return std::move(layout_);
-    layout_.has_section = true;
-    layout_.section_end = reader_.offset();
-    RecordGroup group = description_ == Description::kLine ? RecordGroup::kLineGeneral : RecordGroup::kTrain;
-    try {
-      for (;;) {
-        begun_ = reader_.offset();
-        const bool general = group == RecordGroup::kLineGeneral;
-        const int skips = general ? compiler::kGeneralHyphenSkips
-                                  : (description_ == Description::kLine ? compiler::kRecordHyphenSkips
-                                                                        : compiler::kTrainHyphenSkips);
-        if (!read_keyword(skips, /*end_test=*/!general)) break;
-        RecordRead& record = layout_.records.back();
-        const compiler::KeywordField keyword(record.keyword);
-        for (const RecordSpec& spec : compiler::records_of(group)) {
-          if (compiler::keyword_matches(spec, keyword)) record.specs.push_back(&spec);
-        }
-        for (const RecordSpec* spec : record.specs) {
-          for (const FieldSpec& field : spec->fields) {
-            read_field(field.type);
-            record.field_starts.push_back(reader_.field_start());
-          }
-        }
-        record.end = reader_.offset();
-        if (general && compiler::ends_general_section(record.keyword)) {
-          group = RecordGroup::kLineRecords;
-        }
-      }
-    } catch (const compiler::ReadingFailure&) {
-      layout_.stopped_at = begun_;
-    }
-    return std::move(layout_);
-  }
-
- private:
-  // The line description's section search does not take a [generale] field
-  // that is the file's last; the train description's does.
-  bool find_general_section() {
-    while (!reader_.at_end()) {
-      const std::string field = read_text();
-      if (description_ == Description::kLine && reader_.at_end()) return false;
-      if (compiler::contains_ignoring_case(field, "[generale]")) return true;
-    }
-    return false;
-  }
-
-  // compiler::read_keyword: the next keyword field, after up to skips fields
-  // holding a hyphen; false where the reading ends (the file's last field is
-  // never handled).
-  bool read_keyword(int skips, bool end_test) {
-    if (reader_.at_end()) return false;
-    std::string field = read_text();
-    std::size_t start = reader_.field_start();
-    if (reader_.at_end()) return false;
-    for (int discarded = 0; discarded < skips && compiler::contains(field, "-"); ++discarded) {
-      field = read_text();
-      start = reader_.field_start();
-      if (end_test && reader_.at_end()) return false;
-    }
-    RecordRead record;
-    record.keyword_start = start;
-    record.keyword = std::move(field);
-    record.end = reader_.offset();
-    layout_.records.push_back(std::move(record));
-    return true;
-  }
-
-  void read_field(FieldType type) {
-    switch (type) {
-      case FieldType::kInt32:
-        reader_.read_int32();
-        break;
-      case FieldType::kInt16:
-        reader_.read_int16();
-        break;
-      case FieldType::kByte:
-        reader_.read_byte();
-        break;
-      case FieldType::kText:
-        read_text();
-        break;
-    }
-  }
-
-  std::string read_text() {
-    std::string field = reader_.read_text();
-    const std::size_t start = reader_.field_start();
-    if (start < text_.size() && text_[start] == '"') {
-      const std::size_t close = text_.find('"', start + 1);
-      if (close == std::string_view::npos) {
-        layout_.quotes.push_back({start, text_.size(), false});
-      } else {
-        layout_.quotes.push_back({start, close, true});
-      }
-    }
-    return field;
-  }
-
-  std::string_view text_;
-  Description description_;
-  FieldReader reader_;
-  Layout layout_;
-  std::size_t begun_ = 0;  // where the reading of the current record began
-};
+using QuotedSpan = compiler::FieldReader::QuotedText;
+using compiler::RecordLayout;
+using compiler::RecordSpan;
 
 // Collects the lines of one file that hold a warning or an error.
 class LineMarks : public compiler::DiagnosticSink {
@@ -285,7 +130,7 @@ enum class LineForm {
 
 struct LinePlan {
   LineForm form = LineForm::kVerbatim;
-  const RecordRead* record = nullptr;
+  const RecordSpan* record = nullptr;
   // Its line end lies inside a quoted text (it is part of the text), or it
   // is the last line of a part kept as written and has none: it stays as it
   // is. Every other line ends in CR LF.
@@ -316,14 +161,24 @@ bool line_end_quoted(const std::vector<QuotedSpan>& quotes, std::size_t offset) 
   return quote != nullptr && quote->open < offset && (offset < quote->close || !quote->closed);
 }
 
+// Where a field that cannot be read stopped the reading: the formatter
+// leaves the rest as it is, from where the reading of that record began.
+std::optional<std::size_t> stop_of(const RecordLayout& layout) {
+  if (layout.end != compiler::ReadingEnd::kReadingFailure) return std::nullopt;
+  return layout.stop_offset;
+}
+
 class Formatter {
  public:
   Formatter(std::string_view text, Description description)
       : text_(text), description_(description), lines_(lines_of(text)) {}
 
   std::string run() {
-    const Layout layout = LayoutReader(text_, description_).read();
-    if (!layout.has_section) return std::string(text_);
+    // The text as the compile reads it: up to its first error, it reads
+    // what the compile reads; an error stops the compile's reading of the
+    // file, so what follows it cannot change the compiled files.
+    const RecordLayout layout = compiler::read_layout(text_, description_);
+    if (!layout.general_header) return std::string(text_);
     const std::vector<std::size_t> marked = lines_with_diagnostics(text_, description_);
     const auto has_diagnostic = [&](std::size_t line) {
       return std::binary_search(marked.begin(), marked.end(), line);
@@ -332,7 +187,8 @@ class Formatter {
     // does everything from a field that cannot be read; only their line ends
     // become CR LF, so that the file has one kind of line end throughout.
     const std::size_t first = line_index(lines_, layout.section_end - 1) + 1;
-    const std::size_t stop = layout.stopped_at ? line_index(lines_, *layout.stopped_at) : lines_.size();
+    const std::optional<std::size_t> stopped_at = stop_of(layout);
+    const std::size_t stop = stopped_at ? line_index(lines_, *stopped_at) : lines_.size();
     const std::vector<QuotedSpan> quotes = with_quotes_after_stop(layout);
     std::vector<LinePlan> plans(lines_.size());
     for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -342,18 +198,18 @@ class Formatter {
       plan.keep_line_end = line_end_quoted(quotes, line.content_end) ||
                            (kept_as_written && line.end == line.content_end);
       const std::string_view content = text_.substr(line.begin, line.content_end - line.begin);
-      if (i >= first && i < stop && only_blanks(content) && !overlaps_quote(layout.quotes, line.begin, line.end)) {
+      if (i >= first && i < stop && text::only_blanks(content) && !overlaps_quote(layout.quotes, line.begin, line.end)) {
         plan.form = LineForm::kBlank;
       }
     }
-    for (const RecordRead& record : layout.records) {
-      const std::size_t i = line_index(lines_, record.keyword_start);
+    for (const RecordSpan& record : layout.records) {
+      const std::size_t i = line_index(lines_, record.keyword.offset);
       if (i < first || i >= stop || has_diagnostic(i)) continue;
       const Line& line = lines_[i];
       const std::string_view content = text_.substr(line.begin, line.content_end - line.begin);
       // The record starts its line and ends with it, and no quote is near.
       const std::size_t indent = content.find_first_not_of(" \t");
-      if (indent == std::string_view::npos || record.keyword_start != line.begin + indent) continue;
+      if (indent == std::string_view::npos || record.keyword.offset != line.begin + indent) continue;
       if (record.end != line.end) continue;
       if (content.find('"') != std::string_view::npos) continue;
       if (record.specs.empty()) {
@@ -371,10 +227,11 @@ class Formatter {
   // (which no reading tells), each double quote opening a text that runs to
   // the next one, as the field reader would take it at the start of a
   // field: their line ends are the texts' own.
-  std::vector<QuotedSpan> with_quotes_after_stop(const Layout& layout) const {
+  std::vector<QuotedSpan> with_quotes_after_stop(const RecordLayout& layout) const {
     std::vector<QuotedSpan> quotes = layout.quotes;
-    if (!layout.stopped_at) return quotes;
-    std::size_t at = *layout.stopped_at;
+    const std::optional<std::size_t> stopped_at = stop_of(layout);
+    if (!stopped_at) return quotes;
+    std::size_t at = *stopped_at;
     if (!quotes.empty()) at = quotes.back().closed ? std::max(at, quotes.back().close + 1) : text_.size();
     for (;;) {
       const std::size_t open = text_.find('"', at);
@@ -392,7 +249,7 @@ class Formatter {
 
   // A section header of this description alone on its line.
   bool is_known_header(std::string_view content) const {
-    const std::string lower = compiler::to_lower_1252(trimmed(content));
+    const std::string lower = compiler::to_lower_1252(text::trimmed(content));
     for (const std::string_view header : compiler::section_headers(description_)) {
       if (lower == header) return true;
     }
@@ -402,11 +259,11 @@ class Formatter {
   // One record kind, every field on the line between commas: the keyword
   // (no hyphen, which would make the compile pass over it), numbers
   // without anything else, and a text field only at the end.
-  static bool is_plain_record(const RecordRead& record, std::string_view content) {
+  static bool is_plain_record(const RecordSpan& record, std::string_view content) {
     if (record.specs.size() != 1) return false;
     const RecordSpec& spec = *record.specs.front();
-    if (record.field_starts.size() != spec.fields.size()) return false;
-    const std::string_view keyword = trimmed(content.substr(0, content.find(',')));
+    if (record.fields.size() != spec.fields.size()) return false;
+    const std::string_view keyword = text::trimmed(content.substr(0, content.find(',')));
     if (keyword.empty() || keyword.find('-') != std::string_view::npos) return false;
     std::size_t at = content.find(',');
     for (std::size_t i = 0; i < spec.fields.size(); ++i) {
@@ -414,8 +271,8 @@ class Formatter {
       const std::size_t next = content.find(',', at + 1);
       const std::string_view field = content.substr(at + 1, next == std::string_view::npos ? next : next - at - 1);
       if (spec.fields[i].type == FieldType::kText) {
-        if (i + 1 != spec.fields.size() || next != std::string_view::npos || only_blanks(field)) return false;
-      } else if (!is_number(trimmed(field))) {
+        if (i + 1 != spec.fields.size() || next != std::string_view::npos || text::only_blanks(field)) return false;
+      } else if (!is_number(text::trimmed(field))) {
         return false;
       }
       at = next;
@@ -423,10 +280,10 @@ class Formatter {
     return at == std::string_view::npos;
   }
 
-  std::string canonical_record(const RecordRead& record, std::string_view content) const {
+  std::string canonical_record(const RecordSpan& record, std::string_view content) const {
     const RecordSpec& spec = *record.specs.front();
     std::size_t at = content.find(',');
-    std::string out(trimmed(content.substr(0, at)));
+    std::string out(text::trimmed(content.substr(0, at)));
     for (const FieldSpec& field_spec : spec.fields) {
       const std::size_t next = content.find(',', at + 1);
       const std::string_view field = content.substr(at + 1, next == std::string_view::npos ? next : next - at - 1);
@@ -437,7 +294,7 @@ class Formatter {
         out += ' ';
         out += field.substr(field.find_first_not_of(" \t"));
       } else {
-        const std::string_view number = trimmed(field);
+        const std::string_view number = text::trimmed(field);
         const std::size_t width = field_spec.unit == "m" ? kMetresWidth : kValueWidth;
         out.append(width > number.size() ? width - number.size() : 1, ' ');
         out += number;
@@ -467,7 +324,7 @@ class Formatter {
           out += canonical_record(*plan.record, content);
           break;
         case LineForm::kHeader:
-          out += trimmed(content);
+          out += text::trimmed(content);
           break;
         case LineForm::kVerbatim:
         case LineForm::kBlank:
@@ -502,7 +359,7 @@ Description description_of_file(std::string_view path, std::string_view text) {
   std::size_t train_records = 0;
   for (const Line& line : lines_of(text)) {
     const std::string_view content = text.substr(line.begin, line.content_end - line.begin);
-    const compiler::KeywordField field(trimmed(content.substr(0, content.find(','))));
+    const compiler::KeywordField field(text::trimmed(content.substr(0, content.find(','))));
     if (field.text.empty() || field.text.front() == '[') continue;
     for (const RecordSpec& spec : compiler::record_specs()) {
       if (!compiler::keyword_matches(spec, field)) continue;

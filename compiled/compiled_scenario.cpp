@@ -7,7 +7,6 @@
 #include "formats/route_file.h"
 #include "model/rounding.h"
 #include "naming/file_names.h"
-#include "naming/identifiers.h"
 #include "platform/exit_status.h"
 #include "platform/files.h"
 #include "reading/diagnostics.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "naming/identifiers.h"
+#include "text/utf8.h"
 
 namespace tools {
 namespace {
@@ -33,7 +33,7 @@ std::vector<Station> stations_of(const std::vector<RouteCell>& route, const comp
   for (int entry = 1; entry < compiler::kFirstBoardEntry; ++entry) {
     const compiler::ScenarioEntry& station = table[static_cast<std::size_t>(entry)];
     if (station == compiler::ScenarioEntry{} || board_entries.contains(entry)) break;
-    stations.push_back({entry, naming::windows1252_to_utf8(station.text), static_cast<double>(station.value3),
+    stations.push_back({entry, text::windows1252_to_utf8(station.text), static_cast<double>(station.value3),
                         static_cast<double>(station.value1), static_cast<double>(station.value2), station.code,
                         station.seconds});
   }

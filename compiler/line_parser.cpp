@@ -92,12 +92,6 @@ std::int16_t packed_speeds(std::int32_t s_speed, std::int32_t d_speed) {
 
 }  // namespace
 
-bool ends_general_section(std::string_view field) {
-  const std::size_t first = field.find_first_not_of(" \t");
-  if (first != std::string_view::npos && field[first] == '-') return false;
-  return contains(field, "[") && contains(field, "]");
-}
-
 Flow LineParser::run() {
   try {
     return read_line_file();
@@ -124,7 +118,7 @@ Flow LineParser::read_line_file() {
   }
   file_.open();
   warn_utf8_lines(file_, sink_);
-  if (!find_general_section()) {
+  if (!find_general_section(file_, Description::kLine, model_.field_text)) {
     file_.close_and_delete();
     sink_.report(file_.diagnostic_for_file(Severity::kError, ErrorKind::kNoGeneralSection,
                                            std::string(error_meaning(ErrorKind::kNoGeneralSection))));
@@ -136,28 +130,9 @@ Flow LineParser::read_line_file() {
   return finish_reading();
 }
 
-// Everything up to the first field holding "[generale]" is ignored. The
-// file's last field never counts, so one that ends there has no section.
-bool LineParser::find_general_section() {
-  for (;;) {
-    if (reader().at_end()) return false;
-    model_.field_text = reader().read_text();
-    if (reader().at_end()) return false;
-    if (contains_ignoring_case(model_.field_text, "[generale]")) return true;
-  }
-}
-
-// A general keyword field may stand after up to ten fields holding a
-// hyphen, with no test for the file's end between them.
 Flow LineParser::read_general_section() {
-  for (;;) {
-    const std::optional<std::string> keyword = read_keyword(file_, kGeneralHyphenSkips, /*end_test=*/false);
-    if (!keyword) return Flow::kNext;
-    model_.field_text = *keyword;
-    const Flow flow = handle_guarded(context_, file_, [&] { return handle_general_record(*keyword); });
-    if (flow == Flow::kEndCall) return Flow::kEndCall;
-    if (ends_general_section(*keyword)) return Flow::kNext;
-  }
+  return read_general_loop(file_, context_, model_.field_text,
+                           [this](const std::string& keyword) { return handle_general_record(keyword); });
 }
 
 // The general keywords are not exclusive: every test that matches reads its
@@ -335,7 +310,7 @@ void LineParser::prepare_record_loop() {
 }
 
 Flow LineParser::read_records() {
-  return read_record_loop(file_, context_, model_, kRecordHyphenSkips,
+  return read_record_loop(file_, context_, model_.field_text, kRecordHyphenSkips,
                           [this](const std::string& keyword) { return handle_record(keyword); });
 }
 

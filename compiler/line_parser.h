@@ -5,22 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 #include "model/model.h"
 #include "reading/description_file.h"
 #include "reading/record_reading.h"
 
 namespace compiler {
-
-// A general-section keyword field may be preceded by up to this many fields
-// holding a hyphen; in the record loop, by up to two.
-inline constexpr int kGeneralHyphenSkips = 10;
-inline constexpr int kRecordHyphenSkips = 2;
-
-// A keyword field that, blanks aside, does not begin with a hyphen and holds
-// a bracketed name closes the general section.
-bool ends_general_section(std::string_view field);
 
 class LineParser {
  public:
@@ -49,7 +39,7 @@ class LineParser {
   FieldReader& reader() { return file_.reader(); }
   std::int32_t read_int32() { return file_.int32(); }
 
-  bool find_general_section();
+  // The general section's records, up to the header that closes it.
   Flow read_general_section();
   Flow handle_general_record(const std::string& keyword);
   Flow read_line_length();

@@ -103,7 +103,7 @@ void TrainParser::read_train_file() {
   }
   file_.open();
   warn_utf8_lines(file_, sink_);
-  const bool has_section = find_general_section();
+  const bool has_section = find_general_section(file_, Description::kTrain, model_.field_text);
   if (!has_section) {
     sink_.report(file_.warning_for_file(WarningRule::kMissingSection,
                                         file_.source().bytes.empty()
@@ -238,20 +238,10 @@ void TrainParser::warn_station_times() {
   }
 }
 
-// Everything before the first "[generale]" field is ignored.
-bool TrainParser::find_general_section() {
-  FieldReader& reader = file_.reader();
-  while (!reader.at_end()) {
-    model_.field_text = reader.read_text();
-    if (contains_ignoring_case(model_.field_text, "[generale]")) return true;
-  }
-  return false;
-}
-
 // kLeaveLoop at the end of the file or on kBeyondRoute, kEndCall on any other
 // recorded error. A ruler line of dashes may stand between records.
 Flow TrainParser::read_records() {
-  return read_record_loop(file_, context_, model_, kTrainHyphenSkips,
+  return read_record_loop(file_, context_, model_.field_text, kTrainHyphenSkips,
                           [this](const std::string& keyword) { return handle_record(keyword); });
 }
 

@@ -14,9 +14,6 @@
 
 namespace compiler {
 
-// A train description with a ruler line may discard up to two fields.
-inline constexpr int kTrainHyphenSkips = 2;
-
 class TrainParser {
  public:
   TrainParser(CompiledModel& model, ReadingContext& context)
@@ -39,7 +36,6 @@ class TrainParser {
 
  private:
   void read_train_file();
-  bool find_general_section();
   Flow read_records();
   Flow handle_record(const std::string& keyword);
 

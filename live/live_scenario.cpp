@@ -1,7 +1,7 @@
 #include "live/live_scenario.h"
 
-#include "naming/identifiers.h"
 #include "live/scenario_payload.h"
+#include "text/utf8.h"
 
 namespace tools {
 
@@ -23,8 +23,8 @@ void LiveScenario::recompile() {
     drawing_has_errors_ = !clean;
   }
   nlohmann::json payload = {{"revision", revision},
-                            {"scenario_id", naming::windows1252_to_utf8(request_.scenario_id)},
-                            {"train_id", naming::windows1252_to_utf8(request_.train_id)},
+                            {"scenario_id", text::windows1252_to_utf8(request_.scenario_id)},
+                            {"train_id", text::windows1252_to_utf8(request_.train_id)},
                             {"line_file", request_.line_path},
                             {"train_file", request_.train_path},
                             {"errors", compiled.errors},

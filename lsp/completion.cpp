@@ -3,6 +3,7 @@
 #include "lsp/features.h"
 #include "lsp/record_docs.h"
 #include "lsp/record_line.h"
+#include "text/blanks.h"
 
 namespace tools {
 
@@ -14,7 +15,7 @@ Json completion(const OpenDocument& document, LspPosition at) {
   const std::string_view before = line.substr(0, std::min(line.size(), static_cast<std::size_t>(std::max(at.character, 0))));
   // Only the first field of a line takes a keyword or a header.
   if (before.find(',') != std::string_view::npos) return items;
-  const std::string_view typed = trimmed_view(before);
+  const std::string_view typed = text::trimmed(before);
   if (!typed.empty() && typed.front() == '[') {
     for (const std::string_view header : compiler::section_headers(document.description)) {
       items.push_back({{"label", std::string(header)}, {"kind", 9}, {"filterText", std::string(header)},
@@ -23,7 +24,8 @@ Json completion(const OpenDocument& document, LspPosition at) {
     }
     return items;
   }
-  const std::string section = section_at(lines, static_cast<std::size_t>(at.line));
+  const std::string section =
+      compiler::section_of_line(document_layout(document.text, document.description), at.line + 1);
   for (const compiler::RecordSpec& spec : compiler::record_specs()) {
     if (!belongs_under(spec, document.description, section)) continue;
     items.push_back({{"label", std::string(spec.keyword)},

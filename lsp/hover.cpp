@@ -9,8 +9,8 @@ namespace tools {
 Json hover(const OpenDocument& document, LspPosition at) {
   const LspLines lines(document.text);
   if (at.line < 0 || static_cast<std::size_t>(at.line) >= lines.count()) return nullptr;
-  const std::string_view line = lines.line(static_cast<std::size_t>(at.line));
-  const RecordLine record = read_record_line(line, document.description);
+  const RecordLine record =
+      record_line(document_layout(document.text, document.description), lines, at.line, document.text);
   if (!record.spec) return nullptr;
   const auto cursor = static_cast<std::size_t>(std::max(at.character, 0));
   std::string text;

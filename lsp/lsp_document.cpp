@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "naming/identifiers.h"
+#include "text/utf8.h"
 
 namespace tools {
 namespace {
@@ -21,7 +21,7 @@ std::string lsp_text_to_1252(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
-    const std::optional<naming::Utf8Char> character = naming::utf8_char_at(utf8, i);
+    const std::optional<text::Utf8Char> character = text::utf8_char_at(utf8, i);
     if (!character) {
       out += '?';
       ++i;
@@ -33,12 +33,12 @@ std::string lsp_text_to_1252(std::string_view utf8) {
       continue;
     }
     const std::uint32_t code = character->code_point;
-    std::optional<char> byte = naming::windows1252_byte(code);
+    std::optional<char> byte = text::windows1252_byte(code);
     // The five bytes the code page leaves undefined are shown as the
     // controls of the same value; they come back as themselves.
     if (!byte && code >= 0x80 && code <= 0x9F) {
-      const std::string shown = naming::windows1252_to_utf8(std::string(1, static_cast<char>(code)));
-      const std::optional<naming::Utf8Char> same = naming::utf8_char_at(shown, 0);
+      const std::string shown = text::windows1252_to_utf8(std::string(1, static_cast<char>(code)));
+      const std::optional<text::Utf8Char> same = text::utf8_char_at(shown, 0);
       if (same && same->code_point == code) byte = static_cast<char>(code);
     }
     out += byte.value_or('?');
@@ -46,7 +46,7 @@ std::string lsp_text_to_1252(std::string_view utf8) {
   return out;
 }
 
-std::string lsp_text_from_1252(std::string_view bytes) { return naming::windows1252_to_utf8(bytes); }
+std::string lsp_text_from_1252(std::string_view bytes) { return text::windows1252_to_utf8(bytes); }
 
 std::optional<std::string> uri_to_path(std::string_view uri) {
   constexpr std::string_view kScheme = "file://";

@@ -1,27 +1,46 @@
 #include "lsp/record_line.h"
 
-#include <cstdint>
+#include <algorithm>
 
 #include "reading/field_reader.h"
-#include "reading/text.h"
+#include "text/blanks.h"
 
 namespace tools {
-namespace {
 
-const compiler::RecordSpec* record_kind(std::string_view keyword, compiler::Description description) {
-  const compiler::KeywordField field(keyword);
-  for (const compiler::RecordSpec& spec : compiler::record_specs()) {
-    if (compiler::description_of(spec.group) == description && compiler::keyword_matches(spec, field)) return &spec;
-  }
-  return nullptr;
+compiler::RecordLayout document_layout(std::string_view text, compiler::Description description) {
+  return compiler::read_layout(text, description, compiler::AfterFailure::kGoOn);
 }
 
-}  // namespace
+RecordLine record_line(const compiler::RecordLayout& layout, const LspLines& lines, int line,
+                       std::string_view text) {
+  for (const compiler::RecordSpan& record : layout.records) {
+    const int at = lines.position(record.keyword.offset).line;
+    if (at > line) break;
+    if (at == line) return record_line_of(record, lines, text);
+  }
+  return {};
+}
 
-std::string_view trimmed_view(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
+RecordLine record_line_of(const compiler::RecordSpan& span, const LspLines& lines, std::string_view text) {
+  RecordLine found;
+  const compiler::RecordSpan* record = &span;
+  if (record->specs.empty()) return found;
+  const int line = lines.position(record->keyword.offset).line;
+  found.spec = record->specs.front();
+  found.keyword_end =
+      static_cast<std::size_t>(lines.position(record->keyword.offset).character) + record->keyword.length;
+  const std::size_t count = std::min(record->fields.size(), found.spec->fields.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const compiler::FieldSpan& span = record->fields[i];
+    const LspPosition at = lines.position(span.offset);
+    if (at.line != line) break;
+    RecordLine::Field field;
+    field.start = static_cast<std::size_t>(at.character);
+    field.end = field.start + text::trimmed(text.substr(span.offset, span.length)).size();
+    field.value = span.value;
+    found.fields.push_back(field);
+  }
+  return found;
 }
 
 std::size_t field_end(std::string_view line, std::size_t start, bool number) {
@@ -29,46 +48,6 @@ std::size_t field_end(std::string_view line, std::size_t start, bool number) {
   while (end < line.size() && line[end] != ',' && !(number && compiler::is_blank(line[end]) && end > start)) ++end;
   while (end > start && compiler::is_blank(line[end - 1])) --end;
   return end;
-}
-
-RecordLine read_record_line(std::string_view line, compiler::Description description) {
-  RecordLine record;
-  const std::size_t comma = line.find(',');
-  const std::string_view keyword = line.substr(0, comma);
-  if (trimmed_view(keyword).empty() || trimmed_view(keyword).front() == '[') return record;
-  record.spec = record_kind(keyword, description);
-  record.keyword_end = keyword.size();
-  if (!record.spec || comma == std::string_view::npos) return record;
-  compiler::FieldReader reader(line.substr(comma + 1));
-  const std::size_t base = comma + 1;
-  for (const compiler::FieldSpec& field : record.spec->fields) {
-    if (reader.at_end()) break;
-    RecordLine::Field read;
-    try {
-      if (field.type == compiler::FieldType::kText) {
-        reader.read_text();
-      } else {
-        read.value = reader.read_number(INT64_MIN / 2, INT64_MAX / 2);
-      }
-    } catch (const compiler::ReadingFailure&) {
-      read.value.reset();
-    }
-    read.start = base + reader.field_start();
-    read.end = field_end(line, read.start, field.type != compiler::FieldType::kText);
-    record.fields.push_back(read);
-  }
-  return record;
-}
-
-std::string section_at(const LspLines& lines, std::size_t line_index) {
-  for (std::size_t i = line_index + 1; i-- > 0;) {
-    const std::string_view text = trimmed_view(lines.line(i));
-    if (!text.empty() && text.front() == '[') {
-      const std::size_t close = text.find(']');
-      return compiler::to_lower_1252(text.substr(0, close == std::string_view::npos ? text.size() : close + 1));
-    }
-  }
-  return {};
 }
 
 }  // namespace tools

@@ -1,12 +1,12 @@
 #include "pictures/scenario_picture.h"
 
-#include "naming/identifiers.h"
+#include "compiled/route_features.h"
 #include "pictures/drawing.h"
 #include "pictures/plan_geometry.h"
 #include "pictures/plan_view.h"
 #include "pictures/profile_view.h"
-#include "compiled/route_features.h"
 #include "pictures/svg_writer.h"
+#include "text/utf8.h"
 
 namespace tools {
 namespace {
@@ -25,7 +25,7 @@ std::string file_name_of(const std::string& path) {
 
 // Why there is no plan view, or empty when there is one.
 std::string missing_plan_reason(const CompiledScenario& scenario, const PlanPoints& plan) {
-  const std::string name = naming::windows1252_to_utf8(file_name_of(scenario.line_data_path));
+  const std::string name = text::windows1252_to_utf8(file_name_of(scenario.line_data_path));
   if (!scenario.line_data) {
     return "No plan view: there is no line data file " + name +
            " (the scenario was compiled without a track plan, --no-plan).";
@@ -35,7 +35,7 @@ std::string missing_plan_reason(const CompiledScenario& scenario, const PlanPoin
 }
 
 void draw_title(SvgWriter& svg, const CompiledScenario& scenario, const RouteFeatures& features) {
-  std::string title = naming::windows1252_to_utf8(scenario.scenario_id) + ", train " + naming::windows1252_to_utf8(scenario.train_id);
+  std::string title = text::windows1252_to_utf8(scenario.scenario_id) + ", train " + text::windows1252_to_utf8(scenario.train_id);
   if (features.line_metres > 0) title += ", line " + svg_number(features.line_metres / 1000, 2) + " km";
   svg.text("text", {{"class", "title"}, {"x", svg_number(kPadding)}, {"y", svg_number(kPadding + 14)},
                     {"font-family", kFont}, {"font-size", "18"}, {"font-weight", "bold"}, {"fill", kInkColour}},
@@ -64,7 +64,7 @@ Picture scenario_picture(const CompiledScenario& scenario) {
   const double height = kPadding + kTitleHeight + middle_height + kPadding + kProfileHeight + kPadding;
 
   SvgWriter svg(kWidth, height);
-  svg.text("title", {}, naming::windows1252_to_utf8(scenario.scenario_id) + " " + naming::windows1252_to_utf8(scenario.train_id));
+  svg.text("title", {}, text::windows1252_to_utf8(scenario.scenario_id) + " " + text::windows1252_to_utf8(scenario.train_id));
   svg.empty("rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "#f7f7f4"}});
   draw_title(svg, scenario, features);
   if (no_plan.empty()) {

@@ -4,72 +4,15 @@
 #include <cstring>
 #include <cstdio>
 
-#include "naming/identifiers.h"
 #include "reading/text.h"
+#include "text/escape.h"
 
 namespace compiler {
 namespace {
 
-// The length of a well-formed UTF-8 sequence of a printable character
-// starting at text[i], or 0. The C1 controls (U+0080 to U+009F) count as not
-// printable: some terminals obey them.
-std::size_t printable_utf8_length(std::string_view text, std::size_t i) {
-  const std::optional<naming::Utf8Char> character = naming::utf8_char_at(text, i);
-  if (!character || character->code_point < 0xA0) return 0;
-  return character->length;
-}
-
-std::string escaped_byte(unsigned char byte) {
-  char text[8];
-  std::snprintf(text, sizeof text, "\\x%02x", byte);
-  return text;
-}
-
 constexpr std::string_view kEllipsis = "...";
 
-// How one byte of a description file stands on a terminal: printable ASCII
-// as it is, a Windows-1252 letter as its UTF-8 form (0x9B is '›'), and
-// whatever is no printable character (C0 and C1 controls, DEL, the bytes
-// the code page leaves undefined) as \xNN. A tab is a blank, as the
-// author's editor shows it between fields.
-std::string shown_byte(unsigned char byte) {
-  if (byte >= 0x20 && byte < 0x7F) return std::string(1, static_cast<char>(byte));
-  if (byte == '\t') return " ";
-  if (byte < 0x80) return escaped_byte(byte);
-  const std::string utf8 = naming::windows1252_to_utf8(std::string(1, static_cast<char>(byte)));
-  // The undefined bytes decode to the C1 controls of the same value.
-  if (printable_utf8_length(utf8, 0) != utf8.size()) return escaped_byte(byte);
-  return utf8;
-}
-
 }  // namespace
-
-std::string terminal_text(std::string_view bytes) {
-  std::string shown;
-  shown.reserve(bytes.size());
-  // A line feed is the compiler's own, between the lines of one message:
-  // the fields a message quotes have their controls escaped already.
-  for (const char c : bytes) shown += c == '\n' ? std::string(1, c) : shown_byte(static_cast<unsigned char>(c));
-  return shown;
-}
-
-std::string terminal_path(std::string_view path) {
-  std::string shown;
-  for (std::size_t i = 0; i < path.size();) {
-    const auto byte = static_cast<unsigned char>(path[i]);
-    if (byte >= 0x20 && byte < 0x7F) {
-      shown += static_cast<char>(byte);
-      ++i;
-    } else if (const std::size_t length = byte >= 0x80 ? printable_utf8_length(path, i) : 0; length > 0) {
-      shown.append(path.substr(i, length));
-      i += length;
-    } else {
-      shown += escaped_byte(byte);
-      ++i;
-    }
-  }
-  return shown;
-}
 
 std::string_view severity_name(Severity severity) {
   switch (severity) {
@@ -204,7 +147,7 @@ std::string render_excerpt(const SourceExcerpt& excerpt) {
     if (i <= excerpt.caret) caret_column = column;
     const auto byte = static_cast<unsigned char>(text[i]);
     // One column for a character, four for an escape.
-    const std::string piece = shown_byte(byte);
+    const std::string piece = text::terminal_byte(byte);
     shown += piece;
     column += piece.size() > 1 && piece[0] == '\\' ? piece.size() : 1;
   }
@@ -219,13 +162,13 @@ int shown_column(const Diagnostic& diagnostic) { return diagnostic.line > 0 ? di
 std::string render_diagnostic(const Diagnostic& diagnostic, ErrorHint hint) {
   std::string text;
   if (!diagnostic.file.empty()) {
-    text += terminal_path(diagnostic.file) + ":" + std::to_string(shown_line(diagnostic)) + ":" +
+    text += text::terminal_path(diagnostic.file) + ":" + std::to_string(shown_line(diagnostic)) + ":" +
             std::to_string(shown_column(diagnostic)) + ": ";
   }
   text += severity_name(diagnostic.severity);
   const bool kind_shown = diagnostic.severity == Severity::kError && diagnostic.kind != ErrorKind::kNone;
   if (kind_shown) text += ' ' + std::to_string(number(diagnostic.kind));
-  text += ": " + terminal_text(diagnostic.message);
+  text += ": " + text::terminal_text(diagnostic.message);
   if (kind_shown && hint) text += hint(diagnostic.kind);
   if (diagnostic.severity == Severity::kWarning && diagnostic.rule != WarningRule::kNone) {
     text += " [" + std::string(rule_name(diagnostic.rule)) + "]";
@@ -234,7 +177,7 @@ std::string render_diagnostic(const Diagnostic& diagnostic, ErrorHint hint) {
   if (diagnostic.line > 0) text += render_excerpt(diagnostic.excerpt);
   for (const Diagnostic& note : diagnostic.notes) text += render_diagnostic(note, hint);
   if (diagnostic.repeats > 0) {
-    text += terminal_path(diagnostic.file) + ":" + std::to_string(diagnostic.last_repeat_line) + ":" +
+    text += text::terminal_path(diagnostic.file) + ":" + std::to_string(diagnostic.last_repeat_line) + ":" +
             std::to_string(diagnostic.column) + ": note: ... and " + std::to_string(diagnostic.repeats) +
             " more like this, up to this line\n";
   }

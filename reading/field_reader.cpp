@@ -38,16 +38,20 @@ std::string FieldReader::read_text() {
   if (peek() == '"') {
     const std::size_t begin = pos_ + 1;
     std::size_t close = text_.find('"', begin);
-    if (close == std::string_view::npos) close = text_.size();  // an unclosed quote runs to the end
+    const bool closed = close != std::string_view::npos;
+    if (!closed) close = text_.size();  // an unclosed quote runs to the end
     field.assign(text_.substr(begin, close - begin));
+    if (quotes_) quotes_->push_back({pos_, close, closed});
     if (!spanning_quote_ && field.find_first_of("\r\n") != std::string::npos) {
       spanning_quote_ = SpanningQuote{pos_, close};
     }
     pos_ = std::min(close + 1, text_.size());
+    field_end_ = pos_;
     skip_to_delimiter();
   } else {
     const std::size_t begin = pos_;
     skip_to_delimiter();
+    field_end_ = pos_;
     field.assign(text_.substr(begin, pos_ - begin));
   }
   consume_delimiter();
@@ -108,6 +112,7 @@ std::int64_t FieldReader::read_number(std::int64_t min, std::int64_t max) {
     if (too_large || value > max) throw ReadingFailure(ReadingFailure::Problem::kAbove, field_text(), max);
     if (value < min) throw ReadingFailure(ReadingFailure::Problem::kBelow, field_text(), min);
   }
+  field_end_ = pos_;
   skip_blanks();
   consume_delimiter();
   return value;

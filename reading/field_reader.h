@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace compiler {
 
@@ -85,8 +86,12 @@ class FieldReader {
   // gives that line back.
   void restart_after_line_of(std::size_t offset);
 
-  // Byte offset where the last field read started (after skipped blanks).
+  // Byte offset where the last field read started (after skipped blanks),
+  // and where its written bytes end: after a number's digits, after a quoted
+  // text's closing quote, or at the comma or line end after any other text
+  // (its trailing blanks included, as the text keeps them).
   std::size_t field_start() const { return field_start_; }
+  std::size_t field_end() const { return field_end_; }
   std::size_t offset() const { return pos_; }
 
   // A quoted text field that ran over a line end: where its quote opened and
@@ -101,6 +106,15 @@ class FieldReader {
     spanning_quote_.reset();
     return quote;
   }
+
+  // Every quoted text field read from now on, in the order read: where its
+  // quote opens, where it closes (the text's end when it never does).
+  struct QuotedText {
+    std::size_t open = 0;
+    std::size_t close = 0;
+    bool closed = true;
+  };
+  void keep_quotes(std::vector<QuotedText>* quotes) { quotes_ = quotes; }
 
  private:
   bool more() const { return pos_ < text_.size(); }
@@ -117,7 +131,9 @@ class FieldReader {
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t field_start_ = 0;
+  std::size_t field_end_ = 0;
   std::optional<SpanningQuote> spanning_quote_;
+  std::vector<QuotedText>* quotes_ = nullptr;
 };
 
 // True for the blank characters that separate fields: space and tab.

@@ -8,6 +8,9 @@
 #include "model/rounding.h"
 #include "reading/error_kinds.h"
 #include "reading/text.h"
+#include "text/blanks.h"
+#include "text/escape.h"
+#include "text/utf8.h"
 
 namespace compiler {
 namespace {
@@ -19,28 +22,6 @@ bool starts_line(std::string_view text, std::size_t offset) {
 }
 
 bool is_section_header(std::string_view field) { return contains(field, "[") && contains(field, "]"); }
-
-std::string_view trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// Length of a well-formed UTF-8 sequence of a character beyond ASCII at
-// text[i], or 0.
-std::size_t utf8_sequence(std::string_view text, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  std::size_t length = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-  else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-  else return 0;
-  if (i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
 
 }  // namespace
 
@@ -209,6 +190,22 @@ void warn_extra_fields(const DescriptionFile& file, DiagnosticSink& sink) {
                               "a field more than the record's " + std::to_string(spec->fields.size()) + ": " + tail));
 }
 
+bool ends_general_section(std::string_view field) {
+  const std::size_t first = field.find_first_not_of(" \t");
+  if (first != std::string_view::npos && field[first] == '-') return false;
+  return contains(field, "[") && contains(field, "]");
+}
+
+bool find_general_section(DescriptionFile& file, Description description, std::string& field_text) {
+  FieldReader& reader = file.reader();
+  while (!reader.at_end()) {
+    field_text = reader.read_text();
+    if (description == Description::kLine && reader.at_end()) return false;
+    if (contains_ignoring_case(field_text, "[generale]")) return true;
+  }
+  return false;
+}
+
 std::optional<std::string> read_keyword(DescriptionFile& file, int max_discards, bool end_test) {
   FieldReader& reader = file.reader();
   if (reader.at_end()) return std::nullopt;
@@ -252,17 +249,17 @@ const RecordSpec* cased_record_in_other_case(Description description, std::strin
 void KeywordWatch::look(DescriptionFile& file, std::string_view keyword, bool matched, DiagnosticSink& sink) {
   const std::string_view text = file.source().bytes;
   // A line that looks like a comment but names a record is compiled.
-  if (matched && !comment_marker(trimmed(keyword)).empty() && starts_line(text, file.record_start())) {
+  if (matched && !comment_marker(text::trimmed(keyword)).empty() && starts_line(text, file.record_start())) {
     sink.report(file.warning_at(
         file.record_start(), WarningRule::kCommentLike,
-        "this line starts with '" + std::string(comment_marker(trimmed(keyword))) +
+        "this line starts with '" + std::string(comment_marker(text::trimmed(keyword))) +
             "' as a comment would, but description files have no comments: the compile reads it as a '" +
-            std::string(file.record_spec() ? file.record_spec()->keyword : trimmed(keyword)) + "' record"));
+            std::string(file.record_spec() ? file.record_spec()->keyword : text::trimmed(keyword)) + "' record"));
   }
   // Most fields are records in their place: they cost no more than this.
   if (matched && !after_end_) return;
   if (!starts_line(text, file.record_start())) return;
-  const std::string_view field = trimmed(keyword);
+  const std::string_view field = text::trimmed(keyword);
   if (field.empty()) return;
   const std::string lower = to_lower_1252(field);
   for (const std::string_view header : section_headers(description_)) {
@@ -341,7 +338,7 @@ bool records_remain(const DescriptionFile& file) {
   std::size_t at = std::max(file.reader().offset(), file.line_end(file.record_start()));
   while (at < text.size()) {
     const std::size_t end = scan_to(text, at, kLineEndBytes);
-    const std::string_view line = trimmed(text.substr(at, end - at));
+    const std::string_view line = text::trimmed(text.substr(at, end - at));
     if (!line.empty() && !(line.front() == '[' && line.find(']') != std::string_view::npos)) return true;
     at = end + 1;
   }
@@ -384,17 +381,7 @@ void warn_utf8_lines(const DescriptionFile& file, DiagnosticSink& sink) {
   // to their end: the bytes before it are ASCII, valid UTF-8 as they are.
   for (std::size_t first = next_non_ascii(text, from); first < text.size();) {
     const std::size_t line_end = scan_to(text, first, kLineEndBytes);
-    bool valid = true;
-    for (std::size_t i = first; i < line_end && valid;) {
-      if (static_cast<unsigned char>(text[i]) < 0x80) {
-        ++i;
-        continue;
-      }
-      const std::size_t length = utf8_sequence(text.substr(0, line_end), i);
-      if (length == 0) valid = false;
-      i += length == 0 ? 1 : length;
-    }
-    if (valid) {
+    if (text::is_utf8(text.substr(first, line_end - first))) {
       sink.report(file.warning_at(first, WarningRule::kUtf8Text,
                                   "this line holds UTF-8 text, but description files are Windows-1252: "
                                   "its letters beyond ASCII will show garbled"));
@@ -525,9 +512,7 @@ std::string quoted_field(std::string_view text) {
   for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte < 0x20 || byte == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      shown += escaped;
+      shown += text::escaped_byte(byte);
     } else {
       shown += static_cast<char>(byte);
     }

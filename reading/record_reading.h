@@ -122,6 +122,23 @@ class ReadingContext {
 // beyond it, was most likely written in kilometres.
 inline constexpr std::int64_t kKilometreLength = 1000;
 
+// A general-section keyword field of the line description may be preceded
+// by up to this many fields holding a hyphen; in its record loop, by up to
+// two; in the train description's, by up to two (a ruler line).
+inline constexpr int kGeneralHyphenSkips = 10;
+inline constexpr int kRecordHyphenSkips = 2;
+inline constexpr int kTrainHyphenSkips = 2;
+
+// A keyword field that, blanks aside, does not begin with a hyphen and holds
+// a bracketed name closes the general section.
+bool ends_general_section(std::string_view field);
+
+// Reads up to the first field holding "[generale]": everything before it is
+// ignored. In the line description the file's last field never counts, so
+// one that ends there has no section; the train description takes it.
+// field_text gets each field read. False when there is no such field.
+bool find_general_section(DescriptionFile& file, Description description, std::string& field_text);
+
 // Reads the next keyword field and marks the record there. Up to
 // max_discards fields holding a hyphen are passed over in its place; with
 // end_test, the file's end after a discarded field ends the loop too.
@@ -261,18 +278,36 @@ Flow dispatch_record(DescriptionFile& file, RecordGroup group, const std::string
   return Flow::kNext;
 }
 
-// The record loop of a description file, up to its end: each keyword field
-// (after up to hyphen_skips ruler fields) is kept as the model's field text
-// and handled under guard. The file's last field is never handled: the
-// closing "[fine]" line takes that place. Returns kLeaveLoop at the end, or
-// the first other flow a record gave.
+// The general section of the line description: each keyword field (after up
+// to kGeneralHyphenSkips ruler fields, with no test for the file's end
+// between them) is kept as field_text and handled under guard, up to the
+// header that closes the section. kEndCall when a record ended the call,
+// else kNext.
 template <typename HandleRecord>
-Flow read_record_loop(DescriptionFile& file, ReadingContext& context, CompiledModel& model, int hyphen_skips,
+Flow read_general_loop(DescriptionFile& file, ReadingContext& context, std::string& field_text,
+                       HandleRecord handle_record) {
+  for (;;) {
+    const std::optional<std::string> keyword = read_keyword(file, kGeneralHyphenSkips, /*end_test=*/false);
+    if (!keyword) return Flow::kNext;
+    field_text = *keyword;
+    const Flow flow = handle_guarded(context, file, [&] { return handle_record(*keyword); });
+    if (flow == Flow::kEndCall) return Flow::kEndCall;
+    if (ends_general_section(*keyword)) return Flow::kNext;
+  }
+}
+
+// The record loop of a description file, up to its end: each keyword field
+// (after up to hyphen_skips ruler fields) is kept as field_text (the
+// model's) and handled under guard. The file's last field is never handled:
+// the closing "[fine]" line takes that place. Returns kLeaveLoop at the end,
+// or the first other flow a record gave.
+template <typename HandleRecord>
+Flow read_record_loop(DescriptionFile& file, ReadingContext& context, std::string& field_text, int hyphen_skips,
                       HandleRecord handle_record) {
   for (;;) {
     const std::optional<std::string> keyword = read_keyword(file, hyphen_skips, /*end_test=*/true);
     if (!keyword) return Flow::kLeaveLoop;
-    model.field_text = *keyword;
+    field_text = *keyword;
     const Flow flow = handle_guarded(context, file, [&] { return handle_record(*keyword); });
     warn_spanning_quote(file, context.sink);
     if (flow != Flow::kNext) return flow;

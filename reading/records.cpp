@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "reading/text.h"
+#include "text/blanks.h"
 
 namespace compiler {
 namespace {
@@ -472,13 +473,6 @@ std::size_t edit_distance(std::string_view a, std::string_view b, ByteSurplus& s
   return at(a.size(), b.size());
 }
 
-std::string_view trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
 }  // namespace
 
 std::string_view description_name(Description description) {
@@ -572,7 +566,7 @@ bool near_enough(std::size_t distance, std::string_view word) {
 }  // namespace
 
 std::optional<std::string> nearest_known_word(Description description, std::string_view field) {
-  const std::string typed = to_lower_1252(trimmed(field));
+  const std::string typed = to_lower_1252(text::trimmed(field));
   // A long field is not a misspelt keyword, and would cost time to compare.
   if (typed.empty() || typed.size() > kLongestTyped) return std::nullopt;
   const bool headers = typed.find('[') != std::string::npos || typed.find(']') != std::string::npos;
@@ -592,7 +586,7 @@ std::optional<std::string> nearest_known_word(Description description, std::stri
 }
 
 std::vector<std::string> nearest_words(std::string_view typed_text, std::span<const std::string> words) {
-  const std::string typed = to_lower_1252(trimmed(typed_text));
+  const std::string typed = to_lower_1252(text::trimmed(typed_text));
   std::vector<std::string> nearest;
   if (typed.empty() || typed.size() > kLongestTyped) return nearest;
   std::size_t best_distance = kMostEdits + 1;

@@ -73,7 +73,7 @@ ordered_json entry_json(std::size_t index, const compiler::ScenarioTable& table,
   entry["value2"] = e.value2;
   entry["value3"] = e.value3;
   entry["flag"] = e.flag;
-  entry["text"] = naming::windows1252_to_utf8(e.text);
+  entry["text"] = text::windows1252_to_utf8(e.text);
   entry["word1"] = e.word1;
   entry["word2"] = e.word2;
   entry["word3"] = e.word3;

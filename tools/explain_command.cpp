@@ -10,6 +10,7 @@
 #include "tools/command.h"
 #include "tools/commands.h"
 #include "authoring/formats_page.h"
+#include "text/blanks.h"
 
 namespace tools {
 namespace {
@@ -55,12 +56,6 @@ std::string keyword_list() {
   return list;
 }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 bool starts_with_word(std::string_view text, std::string_view word) {
   return text.size() >= word.size() && compiler::to_lower_1252(text.substr(0, word.size())) == word;
 }
@@ -72,7 +67,7 @@ bool starts_with_word(std::string_view text, std::string_view word) {
 std::string bare_name(std::string_view text) {
   for (bool changed = true; changed;) {
     const std::string_view before = text;
-    text = trimmed(text);
+    text = text::trimmed(text);
     if (!text.empty() && (text.back() == ':' || text.back() == ',' || text.back() == '.')) text.remove_suffix(1);
     if (text.size() >= 2 && ((text.front() == '[' && text.back() == ']') || (text.front() == '(' && text.back() == ')'))) {
       text = text.substr(1, text.size() - 2);

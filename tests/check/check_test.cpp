@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "reading/diagnostics.h"
+#include "text/escape.h"
 
 namespace {
 
@@ -467,9 +468,9 @@ TEST(DiagnosticRendering, TheMessageLineAndThePathFollowOneRule) {
       {"\x81\x8d\x8f\x90\x9d", "\\x81\\x8d\\x8f\\x90\\x9d"},  // undefined in the code page
       {"\x1b[2J\x7f", "\\x1b[2J\\x7f"},
   };
-  for (const auto& t : texts) EXPECT_EQ(compiler::terminal_text(t.bytes), t.text) << t.bytes;
-  EXPECT_EQ(compiler::terminal_path("Citt\xc3\xa0/S\x1b_linea.txt"), "Citt\xc3\xa0/S\\x1b_linea.txt");
-  EXPECT_EQ(compiler::terminal_path("a\xff\x9b"), "a\\xff\\x9b") << "not UTF-8";
+  for (const auto& t : texts) EXPECT_EQ(text::terminal_text(t.bytes), t.text) << t.bytes;
+  EXPECT_EQ(text::terminal_path("Citt\xc3\xa0/S\x1b_linea.txt"), "Citt\xc3\xa0/S\\x1b_linea.txt");
+  EXPECT_EQ(text::terminal_path("a\xff\x9b"), "a\\xff\\x9b") << "not UTF-8";
 
   const compiler::CheckResult result =
       check_texts(kShortLine, "[generale]\r\nsabbia,   4\x9b" "0\r\n[fine]\r\n");
@@ -536,7 +537,7 @@ TEST(DiagnosticRendering, EveryByteValueInAMessageAnExcerptAndAPath) {
     EXPECT_EQ(shown, "F" + path + ":2:11: error 25: sand '4" + text + "0' is not a whole number\n" +
                          "sabbia,   4" + text + "0\n" + "          ^\n");
   }
-  EXPECT_EQ(compiler::terminal_path("S\xc2\x9b_linea.txt"), "S\\xc2\\x9b_linea.txt") << "a C1 control in UTF-8";
+  EXPECT_EQ(text::terminal_path("S\xc2\x9b_linea.txt"), "S\\xc2\\x9b_linea.txt") << "a C1 control in UTF-8";
 }
 
 // A record of megabytes shows only the bytes around its field, cut with an

@@ -22,77 +22,47 @@
 #include "formats/route_file.h"
 #include "formats/scenario_file.h"
 #include "scenario/description_header.h"
+#include "reading/record_layout.h"
 #include "scenario/document.h"
 #include "scenario/embedded_scenario.h"
 #include "scenario/line_description.h"
 #include "scenario/train_description.h"
+#include "text/blanks.h"
 
 namespace {
 
-std::string trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return "";
-  const std::size_t last = text.find_last_not_of(" \t");
-  return std::string(text.substr(first, last - first + 1));
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find("\r\n", start);
-    lines.push_back(text.substr(start, end - start));
-    start = end == std::string::npos ? text.size() : end + 2;
-  }
-  return lines;
-}
-
-// A description as its author reads it: the section headers in order, and
-// each record kind's records in order, every field trimmed (the clock's
-// blank-separated numbers as fields of their own).
+// A description as its author reads it, read as the compile reads it: the
+// section headers in order, and each record kind's records in order, every
+// field as written without its blanks (a curve's keyword, which holds its
+// side and radius, as a field of its own).
 struct Records {
   std::vector<std::string> sections;
   std::map<std::string, std::vector<std::vector<std::string>>> by_keyword;
 };
 
-Records records_of(const std::string& text) {
+Records records_of(const std::string& text, compiler::Description description) {
+  const compiler::RecordLayout layout = compiler::read_layout(text, description);
+  EXPECT_EQ(layout.end, compiler::ReadingEnd::kEnd);
+  const auto written = [&](const compiler::FieldSpan& field) {
+    return std::string(text::trimmed(std::string_view(text).substr(field.offset, field.length)));
+  };
   Records records;
-  bool started = false;
-  for (const std::string& line : lines_of(text)) {
-    if (line.find("[generale]") != std::string::npos) started = true;
-    if (!started) continue;
-    if (line.find(',') == std::string::npos) {
-      records.sections.push_back(trimmed(line));
+  if (layout.general_header) records.sections.push_back(written(*layout.general_header));
+  for (const compiler::RecordSpan& record : layout.records) {
+    if (record.specs.empty()) {
+      records.sections.push_back(written(record.keyword));
       continue;
     }
+    std::string keyword = written(record.keyword);
     std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (true) {
-      const std::size_t comma = line.find(',', start);
-      fields.push_back(trimmed(line.substr(start, comma - start)));
-      if (comma == std::string::npos) break;
-      start = comma + 1;
-    }
-    std::string keyword = fields.front();
-    fields.erase(fields.begin());
-    if (keyword.starts_with("curva")) {
-      fields.insert(fields.begin(), keyword);
+    if (record.specs.front()->id == compiler::RecordId::kCurve) {
+      fields.push_back(keyword);
       keyword = "curva";
     }
-    if (keyword == "orologio") {
-      std::vector<std::string> numbers;
-      for (const std::string& field : fields) {
-        std::size_t at = 0;
-        while ((at = field.find_first_not_of(' ', at)) != std::string::npos) {
-          const std::size_t end = field.find(' ', at);
-          numbers.push_back(field.substr(at, end - at));
-          at = end;
-        }
-      }
-      fields = numbers;
-    }
+    for (const compiler::FieldSpan& field : record.fields) fields.push_back(written(field));
     records.by_keyword[keyword].push_back(fields);
   }
+  if (layout.last_field) records.sections.push_back(written(*layout.last_field));
   return records;
 }
 
@@ -131,10 +101,12 @@ class EmbeddedTexts : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     decompiled_ = new Decompiled(decompile_embedded());
-    line_ = new Records(records_of(decompiled_->line));
-    train_ = new Records(records_of(decompiled_->train));
-    embedded_line_ = new Records(records_of(scenario::document_bytes(scenario::line_description_lines())));
-    embedded_train_ = new Records(records_of(scenario::document_bytes(scenario::train_description_lines())));
+    const auto kLine = compiler::Description::kLine;
+    const auto kTrain = compiler::Description::kTrain;
+    line_ = new Records(records_of(decompiled_->line, kLine));
+    train_ = new Records(records_of(decompiled_->train, kTrain));
+    embedded_line_ = new Records(records_of(scenario::document_bytes(scenario::line_description_lines()), kLine));
+    embedded_train_ = new Records(records_of(scenario::document_bytes(scenario::train_description_lines()), kTrain));
   }
   static Decompiled* decompiled_;
   static Records* line_;
