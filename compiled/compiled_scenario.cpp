@@ -9,7 +9,8 @@
 #include "naming/file_names.h"
 #include "platform/exit_status.h"
 #include "platform/files.h"
-#include "reading/diagnostics.h"
+#include "text/escape.h"
+#include "text/utf8.h"
 
 namespace tools {
 namespace {
@@ -21,7 +22,7 @@ LoadedScenario failure(Status status) { return {std::nullopt, std::move(status)}
 // The names of several files, each escaped for a terminal.
 std::string shown_list(const std::vector<std::string>& names) {
   std::string list;
-  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + compiler::terminal_path(name);
+  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + text::terminal_path(name);
   return list;
 }
 
@@ -61,25 +62,25 @@ std::string mixed_set_problem(const CompiledScenario& scenario) {
   const std::string& train_text = scenario.table[compiler::kTrainIdEntry].text;
   const std::string& scenario_text = header.text;
   if (scenario_text != scenario.scenario_id || train_text != scenario.train_id) {
-    return compiler::terminal_path(scenario.scenario_path) + " holds the identifiers " + naming::windows1252_to_utf8(scenario_text) + " and " +
-           naming::windows1252_to_utf8(train_text) + ", not those of its name";
+    return text::terminal_path(scenario.scenario_path) + " holds the identifiers " + text::windows1252_to_utf8(scenario_text) + " and " +
+           text::windows1252_to_utf8(train_text) + ", not those of its name";
   }
   const std::int32_t table_code = compiler::table_code(train_text, scenario_text);
   if (header.seconds != table_code) {
-    return compiler::terminal_path(scenario.scenario_path) + " carries table_code " + std::to_string(header.seconds) +
+    return text::terminal_path(scenario.scenario_path) + " carries table_code " + std::to_string(header.seconds) +
            " where its identifiers give " + std::to_string(table_code);
   }
   const std::int16_t route_code = compiler::route_code(train_text, scenario_text);
   if (scenario.route.size() < 2 || scenario.route[1].param2 != route_code) {
-    return compiler::terminal_path(scenario.route_path) + " does not carry the route_code " + std::to_string(route_code) +
+    return text::terminal_path(scenario.route_path) + " does not carry the route_code " + std::to_string(route_code) +
            " of the scenario's identifiers";
   }
   if (scenario.line_data) {
     const std::size_t metres = scenario.line_data->x.size();
     const auto cells = static_cast<std::size_t>(compiler::round_div(static_cast<std::int64_t>(metres) - 1, 50)) + 1;
     if (cells != scenario.route.size()) {
-      return compiler::terminal_path(scenario.line_data_path) + " holds a track of " + std::to_string(metres - 1) + " m, which gives " +
-             std::to_string(cells) + " route cells, but " + compiler::terminal_path(scenario.route_path) + " holds " +
+      return text::terminal_path(scenario.line_data_path) + " holds a track of " + std::to_string(metres - 1) + " m, which gives " +
+             std::to_string(cells) + " route cells, but " + text::terminal_path(scenario.route_path) + " holds " +
              std::to_string(scenario.route.size());
     }
   }

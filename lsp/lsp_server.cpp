@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "lsp/features.h"
-#include "reading/diagnostics.h"
+#include "text/escape.h"
 
 namespace tools {
 namespace {
@@ -83,7 +83,7 @@ std::vector<Json> LspServer::handle(const Json& message) {
     try {
       on_notification(method, params);
     } catch (const Json::exception& error) {
-      log_ << "scenario_tool lsp: " << compiler::terminal_text(method) << ": bad parameters: " << error.what() << std::endl;
+      log_ << "scenario_tool lsp: " << text::terminal_text(method) << ": bad parameters: " << error.what() << std::endl;
     }
     return {};
   }

@@ -10,7 +10,7 @@
 #include "formats/scenario_file.h"
 #include "model/cell_kinds.h"
 #include "naming/file_names.h"
-#include "naming/identifiers.h"
+#include "text/utf8.h"
 #include "compiled/compiled_scenario.h"
 #include "compiled/decoded_fields.h"
 #include "compiled/route_features.h"

@@ -2,11 +2,11 @@
 
 #include <ostream>
 
-#include "reading/diagnostics.h"
+#include "text/escape.h"
 
 namespace tools {
 
-std::string shown_path(std::string_view path) { return compiler::terminal_path(path); }
+std::string shown_path(std::string_view path) { return text::terminal_path(path); }
 
 int report(std::ostream& err, std::string_view command, const platform::Status& status) {
   for (const platform::StatusLine& line : status.lines) {
