@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "model/rounding.h"
+#include "naming/identifiers.h"
 #include "reading/error_kinds.h"
 #include "reading/text.h"
 
@@ -40,6 +41,12 @@ std::size_t utf8_sequence(std::string_view text, std::size_t i) {
     if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
   }
   return length;
+}
+
+// The end of the number that starts at from: the reader ends it at a
+// blank, a comma or a line end.
+std::size_t number_end(std::string_view text, std::size_t from) {
+  return scan_to(text, from, kCommaBytes | kBlankBytes | kLineEndBytes);
 }
 
 }  // namespace
@@ -133,6 +140,9 @@ void ReadingContext::report_gathered(const CompiledModel& model) {
   if (gathered.beyond_route > 0) message += ", and the first record beyond the route stops the reading (error 15)";
   message += "; write the length in metres, " + std::to_string(1000 * length);
   Diagnostic warning = line.warning_at(*line_length_offset, WarningRule::kLengthInKilometres, std::move(message));
+  const std::size_t length_end = number_end(line.source().bytes, *line_length_offset);
+  warning.fixes.push_back(line.fix_at(*line_length_offset, length_end - *line_length_offset,
+                                      std::to_string(1000 * length), "write the length in metres"));
   if (gathered.first_file) {
     std::string counted = "the first of the " + records + " beyond the line's length";
     if (gathered.beyond_route > 0) {
@@ -207,6 +217,17 @@ void warn_extra_fields(const DescriptionFile& file, DiagnosticSink& sink) {
   }
   sink.report(file.warning_at(left, WarningRule::kExtraField,
                               "a field more than the record's " + std::to_string(spec->fields.size()) + ": " + tail));
+}
+
+std::optional<Fix> keyword_fix(const DescriptionFile& file, std::string_view keyword, std::string replacement,
+                               std::string label) {
+  // The reader skipped the blanks before the field; those after it stay.
+  const std::string_view field = trimmed(keyword);
+  const std::string_view text = file.source().bytes;
+  const std::size_t offset = std::min(file.record_start() + static_cast<std::size_t>(field.data() - keyword.data()),
+                                      text.size());
+  if (field.empty() || text.compare(offset, field.size(), field) != 0) return std::nullopt;
+  return file.fix_at(offset, field.size(), std::move(replacement), std::move(label));
 }
 
 std::optional<std::string> read_keyword(DescriptionFile& file, int max_discards, bool end_test) {
@@ -285,10 +306,17 @@ void KeywordWatch::look(DescriptionFile& file, std::string_view keyword, bool ma
   const bool header = is_section_header(field);
   if (!header) {
     if (const RecordSpec* spec = cased_record_in_other_case(description_, field)) {
-      sink.report(file.warning_at(file.record_start(), WarningRule::kLetterCase,
-                                  "'" + quoted_field(field) + "' is the keyword '" + std::string(spec->keyword) +
-                                      "' in other letters: this record is recognised only in small letters, so "
-                                      "the compile passes over it"));
+      Diagnostic warning = file.warning_at(file.record_start(), WarningRule::kLetterCase,
+                                           "'" + quoted_field(field) + "' is the keyword '" +
+                                               std::string(spec->keyword) +
+                                               "' in other letters: this record is recognised only in small "
+                                               "letters, so the compile passes over it");
+      // The field in small letters holds the keyword's words as the record
+      // kind recognises them.
+      if (std::optional<Fix> fix = keyword_fix(file, keyword, lower, "write '" + quoted_field(field) + "' in small letters")) {
+        warning.fixes.push_back(std::move(*fix));
+      }
+      sink.report(std::move(warning));
       return;
     }
   }
@@ -319,9 +347,15 @@ void KeywordWatch::look(DescriptionFile& file, std::string_view keyword, bool ma
                         "': the " + std::string(description_name(description_)) + " description has no such " +
                         (header ? "section" : "record") + " and the compile passes over it";
   if (nearest) message += "; did you mean '" + *nearest + "'?";
-  sink.report(file.warning_at(file.record_start(),
-                              header ? WarningRule::kUnknownSection : WarningRule::kUnknownKeyword,
-                              std::move(message)));
+  Diagnostic warning = file.warning_at(
+      file.record_start(), header ? WarningRule::kUnknownSection : WarningRule::kUnknownKeyword, std::move(message));
+  if (nearest) {
+    if (std::optional<Fix> fix =
+            keyword_fix(file, keyword, *nearest, "replace '" + quoted_field(field) + "' with '" + *nearest + "'")) {
+      warning.fixes.push_back(std::move(*fix));
+    }
+  }
+  sink.report(std::move(warning));
 }
 
 const std::optional<std::string>& KeywordWatch::nearest_word(const std::string& lower) {
@@ -375,9 +409,11 @@ void warn_utf8_lines(const DescriptionFile& file, DiagnosticSink& sink) {
   constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
   std::size_t from = 0;
   if (text.starts_with(kByteOrderMark)) {
-    sink.report(file.warning_at(0, WarningRule::kByteOrderMark,
-                                "the file starts with a UTF-8 byte-order mark, but description files are "
-                                "Windows-1252"));
+    Diagnostic warning = file.warning_at(0, WarningRule::kByteOrderMark,
+                                         "the file starts with a UTF-8 byte-order mark, but description files are "
+                                         "Windows-1252");
+    warning.fixes.push_back(file.fix_at(0, kByteOrderMark.size(), "", "delete the byte-order mark"));
+    sink.report(std::move(warning));
     from = kByteOrderMark.size();
   }
   // Only the lines that hold a byte beyond ASCII are looked at, from that byte
@@ -385,6 +421,7 @@ void warn_utf8_lines(const DescriptionFile& file, DiagnosticSink& sink) {
   for (std::size_t first = next_non_ascii(text, from); first < text.size();) {
     const std::size_t line_end = scan_to(text, first, kLineEndBytes);
     bool valid = true;
+    std::size_t last_end = first;  // the end of the last sequence on the line
     for (std::size_t i = first; i < line_end && valid;) {
       if (static_cast<unsigned char>(text[i]) < 0x80) {
         ++i;
@@ -393,11 +430,20 @@ void warn_utf8_lines(const DescriptionFile& file, DiagnosticSink& sink) {
       const std::size_t length = utf8_sequence(text.substr(0, line_end), i);
       if (length == 0) valid = false;
       i += length == 0 ? 1 : length;
+      last_end = i;
     }
     if (valid) {
-      sink.report(file.warning_at(first, WarningRule::kUtf8Text,
-                                  "this line holds UTF-8 text, but description files are Windows-1252: "
-                                  "its letters beyond ASCII will show garbled"));
+      Diagnostic warning = file.warning_at(first, WarningRule::kUtf8Text,
+                                           "this line holds UTF-8 text, but description files are Windows-1252: "
+                                           "its letters beyond ASCII will show garbled");
+      // The letters written again in Windows-1252, when it has every one of
+      // them.
+      const std::string_view stretch = text.substr(first, last_end - first);
+      if (const std::optional<std::string> letters = naming::utf8_to_1252(stretch)) {
+        warning.fixes.push_back(
+            file.fix_at(first, stretch.size(), *letters, "write the letters of this line in Windows-1252"));
+      }
+      sink.report(std::move(warning));
     }
     first = next_non_ascii(text, line_end);
   }
@@ -445,11 +491,21 @@ void warn_field_values(const DescriptionFile& file, DiagnosticSink& sink) {
                                     outside + "; the compile takes it unchecked"));
       }
     } else if (value % bounds.step != 0) {
-      const std::string stored = bounds.kept_off_step
-                                     ? "the compile stores it as it stands"
-                                     : "it is stored as " + std::to_string(round_div(value, bounds.step) * bounds.step);
-      sink.report(file.warning_at(file.field_offset(index), WarningRule::kNotAMultiple,
-                                  read + " is not a multiple of " + std::to_string(bounds.step) + ": " + stored));
+      const std::int64_t rounded = round_div(value, bounds.step) * bounds.step;
+      const std::string stored = bounds.kept_off_step ? "the compile stores it as it stands"
+                                                      : "it is stored as " + std::to_string(rounded);
+      Diagnostic warning = file.warning_at(file.field_offset(index), WarningRule::kNotAMultiple,
+                                           read + " is not a multiple of " + std::to_string(bounds.step) + ": " +
+                                               stored);
+      // A value rounded to its step: writing the stored value changes no
+      // byte. One stored as it stands is the author's to choose.
+      if (!bounds.kept_off_step) {
+        const std::size_t from = file.field_offset(index);
+        warning.fixes.push_back(file.fix_at(from, number_end(file.source().bytes, from) - from,
+                                            std::to_string(rounded),
+                                            "write " + std::to_string(rounded) + ", the value the compile stores"));
+      }
+      sink.report(std::move(warning));
     }
   }
 }
@@ -516,7 +572,18 @@ void warn_spanning_quote(DescriptionFile& file, DiagnosticSink& sink) {
                                      " after it are read as part of one text, and no record on them is compiled"
                                : "this quote is never closed: the rest of the file (" + lines +
                                      ") is read as part of one text, and no record on it is compiled";
-  sink.report(file.warning_at(quote->open, WarningRule::kUnclosedQuote, std::move(message)));
+  Diagnostic warning = file.warning_at(quote->open, WarningRule::kUnclosedQuote, std::move(message));
+  // A quote never closed, on a line whose text runs to its end (no comma
+  // after the quote): the text closes at the line's end, its blanks left
+  // out. A quote closed on a later line, or one followed by more fields, may
+  // mean other things.
+  const std::size_t line_end = file.line_end(quote->open);
+  if (!closed && scan_to(text, quote->open, kCommaBytes | kLineEndBytes) == line_end) {
+    std::size_t close_at = line_end;
+    while (close_at > quote->open + 1 && is_blank(text[close_at - 1])) --close_at;
+    warning.fixes.push_back(file.fix_at(close_at, 0, "\"", "close the quote at the end of its line"));
+  }
+  sink.report(std::move(warning));
 }
 
 std::string quoted_field(std::string_view text) {

@@ -122,6 +122,12 @@ class ReadingContext {
 // beyond it, was most likely written in kilometres.
 inline constexpr std::int64_t kKilometreLength = 1000;
 
+// A fix that replaces the current record's keyword field (keyword, as
+// read_keyword gave it; its blanks kept) by replacement; nothing when the
+// file holds the field otherwise than the reader gave it (a quoted field).
+std::optional<Fix> keyword_fix(const DescriptionFile& file, std::string_view keyword, std::string replacement,
+                               std::string label);
+
 // Reads the next keyword field and marks the record there. Up to
 // max_discards fields holding a hyphen are passed over in its place; with
 // end_test, the file's end after a discarded field ends the loop too.
