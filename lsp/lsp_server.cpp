@@ -198,15 +198,23 @@ Json symbol(const std::string& name, const std::string& detail, int kind, Json r
           {"selectionRange", range}};
 }
 
-// The did-you-mean word of an unknown-keyword message, if it has one.
-std::optional<std::string> suggested_word(const std::string& message) {
-  const std::string marker = "did you mean '";
-  const std::size_t at = message.rfind(marker);
-  if (at == std::string::npos) return std::nullopt;
-  const std::size_t start = at + marker.size();
-  const std::size_t end = message.find('\'', start);
-  if (end == std::string::npos || end == start) return std::nullopt;
-  return message.substr(start, end - start);
+// The title of a quick fix: its label, starting with a capital letter.
+std::string fix_title(const std::string& label) {
+  std::string title = lsp_text_from_1252(label);
+  if (!title.empty() && title[0] >= 'a' && title[0] <= 'z') title[0] = static_cast<char>(title[0] - 'a' + 'A');
+  return title;
+}
+
+// The range of a fix in a text. Every Windows-1252 byte is one UTF-16
+// unit, so the byte columns are the editor's characters; the span is
+// clamped to its line.
+Json fix_range(const LspLines& lines, const compiler::Fix& fix) {
+  const int line = std::max(fix.line - 1, 0);
+  const std::size_t size =
+      static_cast<std::size_t>(line) < lines.count() ? lines.line(static_cast<std::size_t>(line)).size() : 0;
+  const std::size_t start = std::min(static_cast<std::size_t>(std::max(fix.column - 1, 0)), size);
+  const std::size_t end = std::min(start + fix.length, size);
+  return range_json({line, static_cast<int>(start)}, {line, static_cast<int>(end)});
 }
 
 }  // namespace
@@ -311,6 +319,7 @@ void LspServer::open(const Json& params) {
   document.path = uri_to_path(document.uri).value_or("");
   document.text = lsp_text_to_1252(item.at("text").get<std::string>());
   document.description = description_of_file(document.path.empty() ? document.uri : document.path, document.text);
+  fixes_.erase(document.uri);
   mark_dirty(document);
   documents_[document.uri] = std::move(document);
 }
@@ -331,6 +340,7 @@ void LspServer::change(const Json& params) {
     const std::size_t end = std::max(start, lines.offset(position_from(change["range"].at("end"))));
     document.text.replace(start, end - start, text);
   }
+  fixes_.erase(uri);
   mark_dirty(document);
 }
 
@@ -341,6 +351,7 @@ void LspServer::close(const Json& params) {
   // The partner is checked again with the file as it stands on disk.
   documents_.erase(found);
   dirty_.erase(uri);
+  fixes_.erase(uri);
   for (const auto& [other_uri, other] : documents_) mark_dirty(other);
 }
 
@@ -439,6 +450,7 @@ std::vector<Json> LspServer::check(const Pair& pair) {
         {"source", "scenario_tool"},
         {"message", "no line description beside this file (NAME_linea.txt for NAME_T-.txt): a train description "
                     "is checked together with its line"}};
+    fixes_.erase(uri_of(pair.train_path));
     return publish(uri_of(pair.train_path), Json::array({diagnostic}));
   }
   // A file's text from the editor or the disk; a missing file is the
@@ -464,6 +476,7 @@ std::vector<Json> LspServer::check(const Pair& pair) {
   const compiler::CheckResult result = compiler::check_compile(model, request);
 
   std::map<std::string, Json> by_uri;
+  std::map<std::string, std::vector<OfferedFix>> offered;
   by_uri[uri_of(pair.line_path)] = Json::array();
   if (!pair.train_path.empty()) by_uri[uri_of(pair.train_path)] = Json::array();
   const auto lines_of = [&](const std::string& path) -> std::string {
@@ -508,8 +521,20 @@ std::vector<Json> LspServer::check(const Pair& pair) {
                          {"message", lsp_text_from_1252(note.message)}});
     }
     if (!related.empty()) diagnostic["relatedInformation"] = related;
-    by_uri[uri_of(d.file.empty() ? pair.line_path : d.file)].push_back(std::move(diagnostic));
+    const std::string uri = uri_of(d.file.empty() ? pair.line_path : d.file);
+    if (!d.fixes.empty()) {
+      const LspLines lines(lines_of(d.file));
+      const LspPosition start = position_from(diagnostic["range"]["start"]);
+      const LspPosition end = position_from(diagnostic["range"]["end"]);
+      for (const compiler::Fix& fix : d.fixes) {
+        offered[uri].push_back({start, end, diagnostic.value("code", Json()), fix_title(fix.label),
+                                {{"range", fix_range(lines, fix)}, {"newText", lsp_text_from_1252(fix.replacement)}},
+                                d.fixes.size() == 1});
+      }
+    }
+    by_uri[uri].push_back(std::move(diagnostic));
   }
+  for (const auto& [uri, diagnostics] : by_uri) fixes_[uri] = std::move(offered[uri]);
   std::vector<Json> messages;
   for (auto& [uri, diagnostics] : by_uri) {
     for (Json& message : publish(uri, std::move(diagnostics))) messages.push_back(std::move(message));
@@ -641,38 +666,25 @@ Json LspServer::code_actions(const Json& params) const {
   const Document* doc = document(params);
   Json actions = Json::array();
   if (!doc || !params.contains("context")) return actions;
-  const LspLines lines(doc->text);
+  const auto found = fixes_.find(doc->uri);
+  if (found == fixes_.end()) return actions;
+  // The fixes of the diagnostics published at the range and with the code
+  // of each diagnostic the editor names.
   for (const Json& diagnostic : params["context"].value("diagnostics", Json::array())) {
-    const std::string code = diagnostic.contains("code") && diagnostic["code"].is_string() ? diagnostic["code"].get<std::string>() : "";
-    const Json& range = diagnostic.at("range");
-    Json edit;
-    std::string title;
-    if (code == "unknown-keyword" || code == "unknown-section") {
-      const std::optional<std::string> word = suggested_word(diagnostic.value("message", ""));
-      if (!word) continue;
-      // The whole keyword field is replaced, its blanks before the comma kept out.
-      const LspPosition start = position_from(range.at("start"));
-      const std::string_view line = lines.line(static_cast<std::size_t>(std::max(start.line, 0)));
-      const std::size_t end = field_end(line, static_cast<std::size_t>(std::max(start.character, 0)), false);
-      edit = {{"range", range_json(start, {start.line, static_cast<int>(end)})}, {"newText", *word}};
-      title = "Change to '" + *word + "'";
-    } else if (code == "unclosed-quote") {
-      // The quote closes at the end of its own line.
-      const LspPosition start = position_from(range.at("start"));
-      const std::string_view line = lines.line(static_cast<std::size_t>(std::max(start.line, 0)));
-      std::size_t end = line.size();
-      while (end > 0 && compiler::is_blank(line[end - 1])) --end;
-      edit = {{"range", range_json({start.line, static_cast<int>(end)}, {start.line, static_cast<int>(end)})},
-              {"newText", "\""}};
-      title = "Close the quote on its line";
-    } else {
-      continue;
+    const LspPosition start = position_from(diagnostic.at("range").at("start"));
+    const LspPosition end = position_from(diagnostic.at("range").at("end"));
+    const Json code = diagnostic.value("code", Json());
+    for (const OfferedFix& fix : found->second) {
+      if (fix.start.line != start.line || fix.start.character != start.character || fix.end.line != end.line ||
+          fix.end.character != end.character || fix.code != code) {
+        continue;
+      }
+      actions.push_back({{"title", fix.title},
+                         {"kind", "quickfix"},
+                         {"diagnostics", Json::array({diagnostic})},
+                         {"isPreferred", fix.only},
+                         {"edit", {{"changes", {{doc->uri, Json::array({fix.edit})}}}}}});
     }
-    actions.push_back({{"title", title},
-                       {"kind", "quickfix"},
-                       {"diagnostics", Json::array({diagnostic})},
-                       {"isPreferred", true},
-                       {"edit", {{"changes", {{doc->uri, Json::array({edit})}}}}}});
   }
   return actions;
 }

@@ -50,6 +50,16 @@ class LspServer {
     std::string text;  // Windows-1252 bytes
     compiler::Description description = compiler::Description::kLine;
   };
+  // A fix of a published diagnostic, as a quick fix offers it: the
+  // diagnostic's range and code find it again when the editor asks.
+  struct OfferedFix {
+    LspPosition start;
+    LspPosition end;
+    Json code;
+    std::string title;
+    Json edit;   // a TextEdit of the document
+    bool only;   // the diagnostic's one fix
+  };
   // A line description and its train description, checked as one.
   struct Pair {
     std::string line_path;
@@ -82,6 +92,9 @@ class LspServer {
   std::map<std::string, Document> documents_;  // by URI
   std::set<std::string> dirty_;                 // URIs changed since the last flush
   std::map<std::string, bool> published_;       // URIs with diagnostics shown
+  // By URI, the fixes of the diagnostics published last; a change drops a
+  // document's, as their spans belong to the text that was checked.
+  std::map<std::string, std::vector<OfferedFix>> fixes_;
   bool initialized_ = false;
   bool shutdown_ = false;
   bool exited_ = false;
