@@ -523,7 +523,8 @@ std::vector<Json> LspServer::check(const Pair& pair) {
     if (!related.empty()) diagnostic["relatedInformation"] = related;
     const std::string uri = uri_of(d.file.empty() ? pair.line_path : d.file);
     if (!d.fixes.empty()) {
-      const LspLines lines(lines_of(d.file));
+      const std::string text = lines_of(d.file);
+      const LspLines lines(text);
       const LspPosition start = position_from(diagnostic["range"]["start"]);
       const LspPosition end = position_from(diagnostic["range"]["end"]);
       for (const compiler::Fix& fix : d.fixes) {

@@ -313,7 +313,8 @@ void KeywordWatch::look(DescriptionFile& file, std::string_view keyword, bool ma
                                                "letters, so the compile passes over it");
       // The field in small letters holds the keyword's words as the record
       // kind recognises them.
-      if (std::optional<Fix> fix = keyword_fix(file, keyword, lower, "write '" + quoted_field(field) + "' in small letters")) {
+      if (std::optional<Fix> fix =
+              keyword_fix(file, keyword, lower, "write '" + quoted_field(field) + "' in small letters")) {
         warning.fixes.push_back(std::move(*fix));
       }
       sink.report(std::move(warning));
@@ -499,7 +500,7 @@ void warn_field_values(const DescriptionFile& file, DiagnosticSink& sink) {
                                                stored);
       // A value rounded to its step: writing the stored value changes no
       // byte. One stored as it stands is the author's to choose.
-      if (!bounds.kept_off_step) {
+      if (!bounds.kept_off_step && rounded >= bounds.low && rounded <= bounds.high) {
         const std::size_t from = file.field_offset(index);
         warning.fixes.push_back(file.fix_at(from, number_end(file.source().bytes, from) - from,
                                             std::to_string(rounded),
