@@ -223,10 +223,11 @@ std::optional<Fix> keyword_fix(const DescriptionFile& file, std::string_view key
                                std::string label) {
   // The reader skipped the blanks before the field; those after it stay.
   const std::string_view field = trimmed(keyword);
+  if (field.empty()) return std::nullopt;
   const std::string_view text = file.source().bytes;
   const std::size_t offset = std::min(file.record_start() + static_cast<std::size_t>(field.data() - keyword.data()),
                                       text.size());
-  if (field.empty() || text.compare(offset, field.size(), field) != 0) return std::nullopt;
+  if (text.compare(offset, field.size(), field) != 0) return std::nullopt;
   return file.fix_at(offset, field.size(), std::move(replacement), std::move(label));
 }
 
