@@ -21,6 +21,16 @@ nlohmann::json diagnostic_json(const compiler::Diagnostic& diagnostic) {
   object["rule"] = rule.empty() ? nlohmann::json(nullptr) : nlohmann::json(std::string(rule));
   object["message"] = text::json_text(diagnostic.message);
   object["notes"] = diagnostics_json(diagnostic.notes);
+  nlohmann::json fixes = nlohmann::json::array();
+  for (const compiler::Fix& fix : diagnostic.fixes) {
+    // The replacement is bytes of the file: always Windows-1252.
+    fixes.push_back({{"line", fix.line},
+                     {"column", fix.column},
+                     {"length", fix.length},
+                     {"replacement", naming::windows1252_to_utf8(fix.replacement)},
+                     {"label", as_utf8(fix.label)}});
+  }
+  object["fixes"] = std::move(fixes);
   // The same diagnostic on the following lines, counted on this one.
   if (diagnostic.repeats > 0) {
     object["repeats"] = diagnostic.repeats;

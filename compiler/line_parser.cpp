@@ -146,13 +146,13 @@ Flow LineParser::handle_general_record(const std::string& keyword) {
       case RecordId::kLineLength:
         return read_line_length();
       case RecordId::kChainageTre:
-        read_chainage(kTre);
+        read_chainage(kTre, keyword);
         return Flow::kNext;
       case RecordId::kChainageDue:
-        read_chainage(kDue);
+        read_chainage(kDue, keyword);
         return Flow::kNext;
       case RecordId::kChainageUno:
-        read_chainage(kUno);
+        read_chainage(kUno, keyword);
         return Flow::kNext;
       case RecordId::kBackgroundUno:
         backgrounds.value1 = read_int32();
@@ -192,7 +192,7 @@ Flow LineParser::read_line_length() {
   return Flow::kNext;
 }
 
-void LineParser::read_chainage(int entry) {
+void LineParser::read_chainage(int entry, const std::string& keyword) {
   ScenarioEntry& chainage = model_.scenario_table[entry];
   chainage.value1 = read_int32();
   chainage.value2 = read_int32();
@@ -204,12 +204,17 @@ void LineParser::read_chainage(int entry) {
     std::string message = "a second '" + std::string(chainage_keyword(entry)) +
                           "' record: the compile keeps only this one, and the one on line " +
                           std::to_string(file_.line_of(read.record_start)) + " is lost";
+    std::optional<Fix> fix;
     for (const int other : {kUno, kDue, kTre}) {
       if (other == entry || chainage_read_[static_cast<std::size_t>(other - kTre)].read) continue;
       message += "; did you mean '" + std::string(chainage_keyword(other)) + "'?";
+      fix = keyword_fix(file_, keyword, chainage_keyword(other),
+                        "replace the keyword with '" + std::string(chainage_keyword(other)) + "'");
       break;
     }
-    sink_.report(file_.warning_at(file_.record_start(), WarningRule::kRepeatedChainage, std::move(message)));
+    Diagnostic warning = file_.warning_at(file_.record_start(), WarningRule::kRepeatedChainage, std::move(message));
+    if (fix) warning.fixes.push_back(std::move(*fix));
+    sink_.report(std::move(warning));
   }
   read = {true, chainage.value1, chainage.value2, chainage.value3, file_.field_offset(0), file_.record_start()};
 }

@@ -43,7 +43,7 @@ class LineParser {
   Flow read_general_section();
   Flow handle_general_record(const std::string& keyword);
   Flow read_line_length();
-  void read_chainage(int entry);
+  void read_chainage(int entry, const std::string& keyword);
   void warn_shared_chainage_positions();
   Flow read_signal_repetition(const std::string& keyword);
 

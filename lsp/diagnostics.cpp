@@ -8,9 +8,31 @@
 #include "reading/description_file.h"
 
 namespace tools {
+namespace {
 
-std::map<std::string, Json> pair_diagnostics(const Workspace& workspace, const DescriptionPair& pair) {
-  std::map<std::string, Json> by_uri;
+// The title of a quick fix: its label, starting with a capital letter.
+std::string fix_title(const std::string& label) {
+  std::string title = lsp_text_from_1252(label);
+  if (!title.empty() && title[0] >= 'a' && title[0] <= 'z') title[0] = static_cast<char>(title[0] - 'a' + 'A');
+  return title;
+}
+
+// The range of a fix in a text. Every Windows-1252 byte is one UTF-16
+// unit, so the byte columns are the editor's characters; the span is
+// clamped to its line.
+Json fix_range(const LspLines& lines, const compiler::Fix& fix) {
+  const int line = std::max(fix.line - 1, 0);
+  const std::size_t size =
+      static_cast<std::size_t>(line) < lines.count() ? lines.line(static_cast<std::size_t>(line)).size() : 0;
+  const std::size_t start = std::min(static_cast<std::size_t>(std::max(fix.column - 1, 0)), size);
+  const std::size_t end = std::min(start + fix.length, size);
+  return range_json({line, static_cast<int>(start)}, {line, static_cast<int>(end)});
+}
+
+}  // namespace
+
+std::map<std::string, FileDiagnostics> pair_diagnostics(const Workspace& workspace, const DescriptionPair& pair) {
+  std::map<std::string, FileDiagnostics> by_uri;
   if (pair.line_path.empty()) {
     const Json diagnostic = {
         {"range", range_json({0, 0}, {0, 0})},
@@ -18,7 +40,7 @@ std::map<std::string, Json> pair_diagnostics(const Workspace& workspace, const D
         {"source", "scenario_tool"},
         {"message", "no line description beside this file (NAME_linea.txt for NAME_T-.txt): a train description "
                     "is checked together with its line"}};
-    by_uri[workspace.uri_of(pair.train_path)] = Json::array({diagnostic});
+    by_uri[workspace.uri_of(pair.train_path)].diagnostics = Json::array({diagnostic});
     return by_uri;
   }
   // A file's text from the editor or the disk; a missing file is the
@@ -43,8 +65,8 @@ std::map<std::string, Json> pair_diagnostics(const Workspace& workspace, const D
   model.track_plan.keep_positions_only();
   const compiler::CheckResult result = compiler::check_compile(model, request);
 
-  by_uri[workspace.uri_of(pair.line_path)] = Json::array();
-  if (!pair.train_path.empty()) by_uri[workspace.uri_of(pair.train_path)] = Json::array();
+  by_uri[workspace.uri_of(pair.line_path)];
+  if (!pair.train_path.empty()) by_uri[workspace.uri_of(pair.train_path)];
   const auto lines_of = [&](const std::string& path) -> std::string {
     if (path == pair.line_path) return request.sources.line.bytes;
     if (path == pair.train_path) return request.sources.train.bytes;
@@ -87,7 +109,19 @@ std::map<std::string, Json> pair_diagnostics(const Workspace& workspace, const D
                          {"message", lsp_text_from_1252(note.message)}});
     }
     if (!related.empty()) diagnostic["relatedInformation"] = related;
-    by_uri[workspace.uri_of(d.file.empty() ? pair.line_path : d.file)].push_back(std::move(diagnostic));
+    FileDiagnostics& file = by_uri[workspace.uri_of(d.file.empty() ? pair.line_path : d.file)];
+    if (!d.fixes.empty()) {
+      const std::string text = lines_of(d.file);
+      const LspLines lines(text);
+      const LspPosition start = position_from(diagnostic["range"]["start"]);
+      const LspPosition end = position_from(diagnostic["range"]["end"]);
+      for (const compiler::Fix& fix : d.fixes) {
+        file.fixes.push_back({start, end, diagnostic.value("code", Json()), fix_title(fix.label),
+                              {{"range", fix_range(lines, fix)}, {"newText", lsp_text_from_1252(fix.replacement)}},
+                              d.fixes.size() == 1});
+      }
+    }
+    file.diagnostics.push_back(std::move(diagnostic));
   }
   return by_uri;
 }

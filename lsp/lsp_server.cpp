@@ -12,11 +12,12 @@ namespace tools {
 namespace {
 
 // A request that reads one open document: the feature's answer, or what
-// the request gets when the document is not open.
+// the request gets when the document is not open. offered: the fixes the
+// last check published for the document.
 struct DocumentRequest {
   std::string_view method;
   bool at_position;  // the request names a position in the document
-  Json (*answer)(const OpenDocument& document, const Json& params);
+  Json (*answer)(const OpenDocument& document, const Json& params, const std::vector<OfferedFix>& offered);
   Json (*not_open)();
 };
 
@@ -25,21 +26,27 @@ Json empty_answer() { return Json::array(); }
 
 const DocumentRequest kDocumentRequests[] = {
     {"textDocument/hover", true,
-     [](const OpenDocument& document, const Json& params) { return hover(document, position_from(params.at("position"))); },
+     [](const OpenDocument& document, const Json& params, const std::vector<OfferedFix>&) {
+       return hover(document, position_from(params.at("position")));
+     },
      null_answer},
     {"textDocument/completion", true,
-     [](const OpenDocument& document, const Json& params) {
+     [](const OpenDocument& document, const Json& params, const std::vector<OfferedFix>&) {
        return completion(document, position_from(params.at("position")));
      },
      empty_answer},
-    {"textDocument/documentSymbol", false, [](const OpenDocument& document, const Json&) { return document_symbols(document); },
-     empty_answer},
-    {"textDocument/codeAction", false,
-     [](const OpenDocument& document, const Json& params) {
-       return params.contains("context") ? code_actions(document, params["context"]) : Json::array();
+    {"textDocument/documentSymbol", false,
+     [](const OpenDocument& document, const Json&, const std::vector<OfferedFix>&) {
+       return document_symbols(document);
      },
      empty_answer},
-    {"textDocument/formatting", false, [](const OpenDocument& document, const Json&) { return formatting(document); },
+    {"textDocument/codeAction", false,
+     [](const OpenDocument& document, const Json& params, const std::vector<OfferedFix>& offered) {
+       return params.contains("context") ? code_actions(document, params["context"], offered) : Json::array();
+     },
+     empty_answer},
+    {"textDocument/formatting", false,
+     [](const OpenDocument& document, const Json&, const std::vector<OfferedFix>&) { return formatting(document); },
      null_answer},
 };
 
@@ -113,7 +120,11 @@ Json LspServer::on_request(const std::string& method, const Json& id, const Json
     // without one is refused as bad parameters either way.
     if (request.at_position) position_from(params.at("position"));
     const OpenDocument* document = workspace_.document(params);
-    return result_response(id, document ? request.answer(*document, params) : request.not_open());
+    if (!document) return result_response(id, request.not_open());
+    static const std::vector<OfferedFix> kNoFixes;
+    const auto found = fixes_.find(document->uri);
+    const std::vector<OfferedFix>& offered = found == fixes_.end() ? kNoFixes : found->second;
+    return result_response(id, request.answer(*document, params, offered));
   }
   return error_response(id, kMethodNotFound, "no such method: " + method);
 }
@@ -125,15 +136,21 @@ void LspServer::on_notification(const std::string& method, const Json& params) {
   }
   if (!initialized_ || shutdown_) return;
   if (method == "textDocument/didOpen") {
-    dirty_.insert(workspace_.open(params)->uri);
+    const std::string& uri = workspace_.open(params)->uri;
+    fixes_.erase(uri);
+    dirty_.insert(uri);
   } else if (method == "textDocument/didChange") {
-    if (const OpenDocument* document = workspace_.change(params)) dirty_.insert(document->uri);
+    if (const OpenDocument* document = workspace_.change(params)) {
+      fixes_.erase(document->uri);
+      dirty_.insert(document->uri);
+    }
   } else if (method == "textDocument/didClose") {
     const std::string uri = params.at("textDocument").at("uri").get<std::string>();
     if (!workspace_.find(uri)) return;
     // The partner is checked again with the file as it stands on disk.
     workspace_.close(uri);
     dirty_.erase(uri);
+    fixes_.erase(uri);
     for (const auto& [other_uri, other] : workspace_.documents()) dirty_.insert(other_uri);
   }
 }
@@ -164,8 +181,9 @@ std::vector<Json> LspServer::flush() {
   dirty_.clear();
   std::vector<Json> messages;
   for (const DescriptionPair& pair : pairs) {
-    for (auto& [uri, diagnostics] : pair_diagnostics(workspace_, pair)) {
-      for (Json& message : publish(uri, std::move(diagnostics))) messages.push_back(std::move(message));
+    for (auto& [uri, file] : pair_diagnostics(workspace_, pair)) {
+      fixes_[uri] = std::move(file.fixes);
+      for (Json& message : publish(uri, std::move(file.diagnostics))) messages.push_back(std::move(message));
     }
   }
   return messages;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "lsp/features.h"
 #include "lsp/lsp_transport.h"
 #include "lsp/protocol.h"
 #include "lsp/workspace.h"
@@ -55,6 +56,9 @@ class LspServer {
   Workspace workspace_;
   std::set<std::string> dirty_;            // URIs changed since the last flush
   std::map<std::string, bool> published_;  // URIs with diagnostics shown
+  // By URI, the fixes of the diagnostics published last; a change drops a
+  // document's, as their spans belong to the text that was checked.
+  std::map<std::string, std::vector<OfferedFix>> fixes_;
   bool initialized_ = false;
   bool shutdown_ = false;
   bool exited_ = false;

@@ -1,5 +1,7 @@
 #include "reading/description_file.h"
 
+#include <algorithm>
+
 #include "platform/files.h"
 
 namespace compiler {
@@ -48,6 +50,18 @@ Diagnostic DescriptionFile::diagnostic_at(std::size_t offset, Severity severity,
   diagnostic.message = std::move(message);
   diagnostic.excerpt = lines().excerpt(offset);
   return diagnostic;
+}
+
+Fix DescriptionFile::fix_at(std::size_t offset, std::size_t length, std::string replacement,
+                            std::string label) const {
+  Fix fix;
+  fix.line = lines().line_of(offset);
+  fix.column = lines().column_of(offset);
+  // The span stops at the end of its line.
+  fix.length = std::min(length, lines().line_end(offset) - std::min(offset, lines().line_end(offset)));
+  fix.replacement = std::move(replacement);
+  fix.label = std::move(label);
+  return fix;
 }
 
 Diagnostic DescriptionFile::diagnostic_for_file(Severity severity, ErrorKind kind, std::string message) const {

@@ -115,6 +115,9 @@ class DescriptionFile {
   std::size_t line_end(std::size_t offset) const { return lines().line_end(offset); }
   // A warning of rule at byte offset of this file.
   Diagnostic warning_at(std::size_t offset, WarningRule rule, std::string message) const;
+  // A fix that replaces the length bytes at offset of this file (on one
+  // line) by replacement.
+  Fix fix_at(std::size_t offset, std::size_t length, std::string replacement, std::string label) const;
   // A diagnostic about the whole file.
   Diagnostic diagnostic_for_file(Severity severity, ErrorKind kind, std::string message) const;
   Diagnostic warning_for_file(WarningRule rule, std::string message) const;

@@ -28,6 +28,19 @@ struct SourceExcerpt {
   bool cut_after = false;   // text stops before the line's end
 };
 
+// A change to the source that settles a diagnostic, carried with it so that
+// an editor's quick fix (or a later automatic repair) applies it without
+// reading the message: the length bytes that start at column of line are
+// replaced by replacement; a length of 0 inserts. The span never runs over
+// a line end. Only a change that is certain gets a fix.
+struct Fix {
+  int line = 0;             // 1-based line of the diagnostic's file
+  int column = 0;           // 1-based byte column where the replaced bytes start
+  std::size_t length = 0;   // bytes replaced
+  std::string replacement;  // Windows-1252 bytes, as the file holds them
+  std::string label;        // what it does, shown to the author
+};
+
 struct Diagnostic {
   Severity severity = Severity::kError;
   ErrorKind kind = ErrorKind::kNone;  // the error kind; kNone for warnings and notes
@@ -37,6 +50,8 @@ struct Diagnostic {
   int column = 0;         // 1-based byte column of the field at fault; 0 with no line
   std::string message;
   std::vector<Diagnostic> notes;
+  // The changes that settle it, each on its own: an author applies one.
+  std::vector<Fix> fixes;
   // For the record of the kind: metres, for the kinds that record a position.
   std::optional<std::int32_t> position;
   // The source line for the echo under the message; empty with no line.

@@ -23,6 +23,12 @@ bool starts_line(std::string_view text, std::size_t offset) {
 
 bool is_section_header(std::string_view field) { return contains(field, "[") && contains(field, "]"); }
 
+// The end of the number that starts at from: the reader ends it at a
+// blank, a comma or a line end.
+std::size_t number_end(std::string_view text, std::size_t from) {
+  return scan_to(text, from, kCommaBytes | kBlankBytes | kLineEndBytes);
+}
+
 }  // namespace
 
 void ReadingContext::hold(std::int64_t cell, const DescriptionFile& file) {
@@ -114,6 +120,9 @@ void ReadingContext::report_gathered(const CompiledModel& model) {
   if (gathered.beyond_route > 0) message += ", and the first record beyond the route stops the reading (error 15)";
   message += "; write the length in metres, " + std::to_string(1000 * length);
   Diagnostic warning = line.warning_at(*line_length_offset, WarningRule::kLengthInKilometres, std::move(message));
+  const std::size_t length_end = number_end(line.source().bytes, *line_length_offset);
+  warning.fixes.push_back(line.fix_at(*line_length_offset, length_end - *line_length_offset,
+                                      std::to_string(1000 * length), "write the length in metres"));
   if (gathered.first_file) {
     std::string counted = "the first of the " + records + " beyond the line's length";
     if (gathered.beyond_route > 0) {
@@ -206,6 +215,18 @@ bool find_general_section(DescriptionFile& file, Description description, std::s
   return false;
 }
 
+std::optional<Fix> keyword_fix(const DescriptionFile& file, std::string_view keyword, std::string replacement,
+                               std::string label) {
+  // The reader skipped the blanks before the field; those after it stay.
+  const std::string_view field = text::trimmed(keyword);
+  if (field.empty()) return std::nullopt;
+  const std::string_view text = file.source().bytes;
+  const std::size_t offset = std::min(file.record_start() + static_cast<std::size_t>(field.data() - keyword.data()),
+                                      text.size());
+  if (text.compare(offset, field.size(), field) != 0) return std::nullopt;
+  return file.fix_at(offset, field.size(), std::move(replacement), std::move(label));
+}
+
 std::optional<std::string> read_keyword(DescriptionFile& file, int max_discards, bool end_test) {
   FieldReader& reader = file.reader();
   if (reader.at_end()) return std::nullopt;
@@ -282,10 +303,18 @@ void KeywordWatch::look(DescriptionFile& file, std::string_view keyword, bool ma
   const bool header = is_section_header(field);
   if (!header) {
     if (const RecordSpec* spec = cased_record_in_other_case(description_, field)) {
-      sink.report(file.warning_at(file.record_start(), WarningRule::kLetterCase,
-                                  "'" + quoted_field(field) + "' is the keyword '" + std::string(spec->keyword) +
-                                      "' in other letters: this record is recognised only in small letters, so "
-                                      "the compile passes over it"));
+      Diagnostic warning = file.warning_at(file.record_start(), WarningRule::kLetterCase,
+                                           "'" + quoted_field(field) + "' is the keyword '" +
+                                               std::string(spec->keyword) +
+                                               "' in other letters: this record is recognised only in small "
+                                               "letters, so the compile passes over it");
+      // The field in small letters holds the keyword's words as the record
+      // kind recognises them.
+      if (std::optional<Fix> fix =
+              keyword_fix(file, keyword, lower, "write '" + quoted_field(field) + "' in small letters")) {
+        warning.fixes.push_back(std::move(*fix));
+      }
+      sink.report(std::move(warning));
       return;
     }
   }
@@ -316,9 +345,15 @@ void KeywordWatch::look(DescriptionFile& file, std::string_view keyword, bool ma
                         "': the " + std::string(description_name(description_)) + " description has no such " +
                         (header ? "section" : "record") + " and the compile passes over it";
   if (nearest) message += "; did you mean '" + *nearest + "'?";
-  sink.report(file.warning_at(file.record_start(),
-                              header ? WarningRule::kUnknownSection : WarningRule::kUnknownKeyword,
-                              std::move(message)));
+  Diagnostic warning = file.warning_at(
+      file.record_start(), header ? WarningRule::kUnknownSection : WarningRule::kUnknownKeyword, std::move(message));
+  if (nearest) {
+    if (std::optional<Fix> fix =
+            keyword_fix(file, keyword, *nearest, "replace '" + quoted_field(field) + "' with '" + *nearest + "'")) {
+      warning.fixes.push_back(std::move(*fix));
+    }
+  }
+  sink.report(std::move(warning));
 }
 
 const std::optional<std::string>& KeywordWatch::nearest_word(const std::string& lower) {
@@ -372,19 +407,32 @@ void warn_utf8_lines(const DescriptionFile& file, DiagnosticSink& sink) {
   constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
   std::size_t from = 0;
   if (text.starts_with(kByteOrderMark)) {
-    sink.report(file.warning_at(0, WarningRule::kByteOrderMark,
-                                "the file starts with a UTF-8 byte-order mark, but description files are "
-                                "Windows-1252"));
+    Diagnostic warning = file.warning_at(0, WarningRule::kByteOrderMark,
+                                         "the file starts with a UTF-8 byte-order mark, but description files are "
+                                         "Windows-1252");
+    warning.fixes.push_back(file.fix_at(0, kByteOrderMark.size(), "", "delete the byte-order mark"));
+    sink.report(std::move(warning));
     from = kByteOrderMark.size();
   }
   // Only the lines that hold a byte beyond ASCII are looked at, from that byte
   // to their end: the bytes before it are ASCII, valid UTF-8 as they are.
   for (std::size_t first = next_non_ascii(text, from); first < text.size();) {
     const std::size_t line_end = scan_to(text, first, kLineEndBytes);
-    if (text::is_utf8(text.substr(first, line_end - first))) {
-      sink.report(file.warning_at(first, WarningRule::kUtf8Text,
-                                  "this line holds UTF-8 text, but description files are Windows-1252: "
-                                  "its letters beyond ASCII will show garbled"));
+    const std::string_view stretch_line = text.substr(first, line_end - first);
+    if (text::is_utf8(stretch_line)) {
+      Diagnostic warning = file.warning_at(first, WarningRule::kUtf8Text,
+                                           "this line holds UTF-8 text, but description files are Windows-1252: "
+                                           "its letters beyond ASCII will show garbled");
+      // The letters written again in Windows-1252, when it has every one of
+      // them: the stretch up to the last byte of the last sequence.
+      std::size_t last = stretch_line.size();
+      while (last > 0 && static_cast<unsigned char>(stretch_line[last - 1]) < 0x80) --last;
+      const std::string_view stretch = stretch_line.substr(0, last);
+      if (const std::optional<std::string> letters = text::utf8_to_1252(stretch)) {
+        warning.fixes.push_back(
+            file.fix_at(first, stretch.size(), *letters, "write the letters of this line in Windows-1252"));
+      }
+      sink.report(std::move(warning));
     }
     first = next_non_ascii(text, line_end);
   }
@@ -432,11 +480,21 @@ void warn_field_values(const DescriptionFile& file, DiagnosticSink& sink) {
                                     outside + "; the compile takes it unchecked"));
       }
     } else if (value % bounds.step != 0) {
-      const std::string stored = bounds.kept_off_step
-                                     ? "the compile stores it as it stands"
-                                     : "it is stored as " + std::to_string(round_div(value, bounds.step) * bounds.step);
-      sink.report(file.warning_at(file.field_offset(index), WarningRule::kNotAMultiple,
-                                  read + " is not a multiple of " + std::to_string(bounds.step) + ": " + stored));
+      const std::int64_t rounded = round_div(value, bounds.step) * bounds.step;
+      const std::string stored = bounds.kept_off_step ? "the compile stores it as it stands"
+                                                      : "it is stored as " + std::to_string(rounded);
+      Diagnostic warning = file.warning_at(file.field_offset(index), WarningRule::kNotAMultiple,
+                                           read + " is not a multiple of " + std::to_string(bounds.step) + ": " +
+                                               stored);
+      // A value rounded to its step: writing the stored value changes no
+      // byte. One stored as it stands is the author's to choose.
+      if (!bounds.kept_off_step && rounded >= bounds.low && rounded <= bounds.high) {
+        const std::size_t from = file.field_offset(index);
+        warning.fixes.push_back(file.fix_at(from, number_end(file.source().bytes, from) - from,
+                                            std::to_string(rounded),
+                                            "write " + std::to_string(rounded) + ", the value the compile stores"));
+      }
+      sink.report(std::move(warning));
     }
   }
 }
@@ -503,7 +561,18 @@ void warn_spanning_quote(DescriptionFile& file, DiagnosticSink& sink) {
                                      " after it are read as part of one text, and no record on them is compiled"
                                : "this quote is never closed: the rest of the file (" + lines +
                                      ") is read as part of one text, and no record on it is compiled";
-  sink.report(file.warning_at(quote->open, WarningRule::kUnclosedQuote, std::move(message)));
+  Diagnostic warning = file.warning_at(quote->open, WarningRule::kUnclosedQuote, std::move(message));
+  // A quote never closed, on a line whose text runs to its end (no comma
+  // after the quote): the text closes at the line's end, its blanks left
+  // out. A quote closed on a later line, or one followed by more fields, may
+  // mean other things.
+  const std::size_t line_end = file.line_end(quote->open);
+  if (!closed && scan_to(text, quote->open, kCommaBytes | kLineEndBytes) == line_end) {
+    std::size_t close_at = line_end;
+    while (close_at > quote->open + 1 && is_blank(text[close_at - 1])) --close_at;
+    warning.fixes.push_back(file.fix_at(close_at, 0, "\"", "close the quote at the end of its line"));
+  }
+  sink.report(std::move(warning));
 }
 
 std::string quoted_field(std::string_view text) {

@@ -139,6 +139,12 @@ bool ends_general_section(std::string_view field);
 // field_text gets each field read. False when there is no such field.
 bool find_general_section(DescriptionFile& file, Description description, std::string& field_text);
 
+// A fix that replaces the current record's keyword field (keyword, as
+// read_keyword gave it; its blanks kept) by replacement; nothing when the
+// file holds the field otherwise than the reader gave it (a quoted field).
+std::optional<Fix> keyword_fix(const DescriptionFile& file, std::string_view keyword, std::string replacement,
+                               std::string label);
+
 // Reads the next keyword field and marks the record there. Up to
 // max_discards fields holding a hyphen are passed over in its place; with
 // end_test, the file's end after a discarded field ends the loop too.

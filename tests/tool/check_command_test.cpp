@@ -74,7 +74,8 @@ TEST(ToolCheck, JsonHasOneObjectPerDiagnostic) {
   for (const nlohmann::json& d : diagnostics) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : d.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"column", "file", "kind", "line", "message", "notes", "rule", "severity"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"column", "file", "fixes", "kind", "line", "message", "notes", "rule",
+                                              "severity"}));
     EXPECT_EQ(d["file"], "S_T-.txt") << "the file as given on the command line";
     EXPECT_TRUE(d["line"].is_number_integer());
     EXPECT_TRUE(d["column"].is_number_integer());
@@ -88,6 +89,10 @@ TEST(ToolCheck, JsonHasOneObjectPerDiagnostic) {
   EXPECT_EQ(diagnostics[1]["severity"], "warning");
   EXPECT_TRUE(diagnostics[1]["kind"].is_null()) << "warnings have no kind";
   EXPECT_EQ(diagnostics[1]["rule"], "unknown-keyword");
+  // The misspelt keyword's fix: its span in the file and the keyword meant.
+  EXPECT_EQ(diagnostics[1]["fixes"], nlohmann::json::parse(R"([{"line": 3, "column": 1, "length": 7,
+      "replacement": "segnale", "label": "replace 'segnael' with 'segnale'"}])"));
+  EXPECT_EQ(diagnostics[0]["fixes"], nlohmann::json::array()) << "a number that is no number has no certain fix";
   EXPECT_TRUE(diagnostics[0]["rule"].is_null()) << "errors have no rule";
   EXPECT_EQ(diagnostics[2]["kind"], 16);
   ASSERT_EQ(diagnostics[2]["notes"].size(), 1u);
@@ -97,6 +102,22 @@ TEST(ToolCheck, JsonHasOneObjectPerDiagnostic) {
   EXPECT_EQ(note["line"], 4);
   EXPECT_EQ(note["column"], 1);
   EXPECT_EQ(note["message"], "cell 42 is taken by this record");
+}
+
+// A fix's replacement is bytes of the file, Windows-1252: the JSON gives
+// them as UTF-8, to be written back as Windows-1252.
+TEST(ToolCheck, JsonGivesAFixReplacementAsUtf8) {
+  TempDir dir;
+  dir.write("S_linea.txt",
+            "[generale]\r\nlunghezza percorso,    10000\r\n[indicazioni]\r\n"
+            "cartello_indicatore,  2450,   (CITT\xc3\x80)\r\n[fine]\r\n");
+  dir.write("S_T-.txt", kFaultyTrain);
+  const ProgramRun run = tool({"check", "S_linea.txt", "S_T-.txt", "--format", "json"}, dir.path());
+  const nlohmann::json diagnostics = nlohmann::json::parse(run.standard_output);
+  ASSERT_FALSE(diagnostics.empty()) << run.standard_error;
+  EXPECT_EQ(diagnostics[0]["rule"], "utf8-text");
+  EXPECT_EQ(diagnostics[0]["fixes"], nlohmann::json::parse(R"([{"line": 4, "column": 36, "length": 2,
+      "replacement": "\u00c0", "label": "write the letters of this line in Windows-1252"}])"));
 }
 
 TEST(ToolCheck, ExitStatusesAndFileLevelDiagnostics) {
