@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "text/escape.h"
+#include "text/utf8.h"
 
 namespace tools {
 
@@ -27,8 +28,8 @@ nlohmann::json diagnostic_json(const compiler::Diagnostic& diagnostic) {
     fixes.push_back({{"line", fix.line},
                      {"column", fix.column},
                      {"length", fix.length},
-                     {"replacement", naming::windows1252_to_utf8(fix.replacement)},
-                     {"label", as_utf8(fix.label)}});
+                     {"replacement", text::windows1252_to_utf8(fix.replacement)},
+                     {"label", text::json_text(fix.label)}});
   }
   object["fixes"] = std::move(fixes);
   // The same diagnostic on the following lines, counted on this one.
