@@ -25,7 +25,7 @@ Json completion(const OpenDocument& document, LspPosition at) {
     return items;
   }
   const std::string section =
-      compiler::section_of_line(document_layout(document.text, document.description), at.line + 1);
+      compiler::section_of_line(document_layout(document), at.line + 1);
   for (const compiler::RecordSpec& spec : compiler::record_specs()) {
     if (!belongs_under(spec, document.description, section)) continue;
     items.push_back({{"label", std::string(spec.keyword)},

@@ -24,7 +24,7 @@ Json symbol(const std::string& name, const std::string& detail, int kind, Json r
 Json document_symbols(const OpenDocument& document) {
   Json symbols = Json::array();
   const LspLines lines(document.text);
-  const compiler::RecordLayout layout = document_layout(document.text, document.description);
+  const compiler::RecordLayout& layout = document_layout(document);
   const std::string_view text = document.text;
   Json* section = nullptr;
   std::size_t count = 0;

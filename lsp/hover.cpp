@@ -10,7 +10,7 @@ Json hover(const OpenDocument& document, LspPosition at) {
   const LspLines lines(document.text);
   if (at.line < 0 || static_cast<std::size_t>(at.line) >= lines.count()) return nullptr;
   const RecordLine record =
-      record_line(document_layout(document.text, document.description), lines, at.line, document.text);
+      record_line(document_layout(document), lines, at.line, document.text);
   if (!record.spec) return nullptr;
   const auto cursor = static_cast<std::size_t>(std::max(at.character, 0));
   std::string text;

@@ -7,8 +7,12 @@
 
 namespace tools {
 
-compiler::RecordLayout document_layout(std::string_view text, compiler::Description description) {
-  return compiler::read_layout(text, description, compiler::AfterFailure::kGoOn);
+const compiler::RecordLayout& document_layout(const OpenDocument& document) {
+  if (!document.layout) {
+    document.layout = std::make_shared<const compiler::RecordLayout>(
+        compiler::read_layout(document.text, document.description, compiler::AfterFailure::kGoOn));
+  }
+  return *document.layout;
 }
 
 RecordLine record_line(const compiler::RecordLayout& layout, const LspLines& lines, int line,

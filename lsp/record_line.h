@@ -12,14 +12,15 @@
 #include <vector>
 
 #include "lsp/lsp_document.h"
+#include "lsp/workspace.h"
 #include "reading/record_layout.h"
 #include "reading/records.h"
 
 namespace tools {
 
-// A description as the check reads it: every record, the faulty ones
-// passed over.
-compiler::RecordLayout document_layout(std::string_view text, compiler::Description description);
+// A document as the check reads it: every record, the faulty ones passed
+// over; read once per version of the text.
+const compiler::RecordLayout& document_layout(const OpenDocument& document);
 
 // The record whose keyword stands on a line, as the compiler reads it: its
 // first record kind, and where its keyword and the fields of that kind on

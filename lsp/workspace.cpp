@@ -45,6 +45,7 @@ const OpenDocument* Workspace::change(const Json& params) {
     const std::size_t end = std::max(start, lines.offset(position_from(change["range"].at("end"))));
     document.text.replace(start, end - start, text);
   }
+  document.layout.reset();
   return &document;
 }
 

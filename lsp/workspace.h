@@ -5,11 +5,13 @@
 // where the partner is open and from the disk otherwise.
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "lsp/protocol.h"
+#include "reading/record_layout.h"
 #include "reading/records.h"
 
 namespace tools {
@@ -19,6 +21,10 @@ struct OpenDocument {
   std::string path;  // empty when the URI names no local file
   std::string text;  // Windows-1252 bytes
   compiler::Description description = compiler::Description::kLine;
+  // The text as the check reads it, made by the first feature that needs it
+  // and dropped at every change (document_layout in record_line.h), so
+  // that requests between two edits read a large text once.
+  mutable std::shared_ptr<const compiler::RecordLayout> layout;
 };
 
 // A line description and its train description, checked as one.
