@@ -2,12 +2,13 @@
 // The registry of error kinds and warning rules: one row per kind the
 // compiler can report, the two stamping errors included, and one per rule of
 // the warnings that tell an author what the compile reads differently from
-// what they evidently meant. A row gives the kind's number, the file it
-// blames, whether a position in metres comes with it, its one-line meaning
+// what they evidently meant. A row names the kind, the file it blames, whether a position in metres comes with it, its one-line meaning
 // and its explanation with a wrong and a corrected description. The rows
 // live beside their explanations, one file per blamed file
 // (line_errors.cpp, train_errors.cpp, route_errors.cpp, stamping_errors.cpp).
-// Code names a kind by its enumerator; only the rows hold the numbers.
+// An enumerator's value is the kind's number (what the model's error_code
+// holds and the messages show); code names a kind by its enumerator and
+// never writes the number itself.
 
 #include <cstdint>
 #include <optional>
