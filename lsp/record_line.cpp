@@ -25,9 +25,9 @@ RecordLine record_line(const compiler::RecordLayout& layout, const LspLines& lin
   return {};
 }
 
-RecordLine record_line_of(const compiler::RecordSpan& span, const LspLines& lines, std::string_view text) {
+RecordLine record_line_of(const compiler::RecordSpan& span_of_record, const LspLines& lines, std::string_view text) {
   RecordLine found;
-  const compiler::RecordSpan* record = &span;
+  const compiler::RecordSpan* record = &span_of_record;
   if (record->specs.empty()) return found;
   const int line = lines.position(record->keyword.offset).line;
   found.spec = record->specs.front();
